@@ -1,0 +1,49 @@
+#pragma once
+
+#include <QString>
+
+namespace tavil::platform {
+
+// Failures cross the platform seam as the program's error numbers, never as
+// exceptions: the engine decides per file whether to skip, retry, ask or stop.
+enum class Err : int {
+    None = 0,
+    IllegalCall = 5,
+    Overflow = 6,
+    TypeMismatch = 13,
+    BadName = 52,
+    NotFound = 53,
+    Exists = 58,
+    DiskFull = 61,
+    PastEnd = 62,
+    DeviceUnavailable = 68,
+    Denied = 70,
+    Access = 75,
+    NoPath = 76,
+    InvalidProperty = 380,
+    PropertyNotFound = 461,
+};
+
+struct [[nodiscard]] FsStatus {
+    Err err = Err::None;
+    int sysErrno = 0;
+
+    bool ok() const { return err == Err::None; }
+    int number() const { return static_cast<int>(err); }
+};
+
+// What the failing call was doing decides between "file not found" (the
+// source) and "path not found" (a folder on the way), and how an existing
+// entry reads when a folder is made.
+enum class ErrnoContext { Source, Folder, MakeDir };
+
+Err errFromErrno(int sysErrno, ErrnoContext context = ErrnoContext::Source);
+inline FsStatus statusFromErrno(int sysErrno, ErrnoContext context = ErrnoContext::Source)
+{
+    return FsStatus{errFromErrno(sysErrno, context), sysErrno};
+}
+
+// The fixed Japanese description shown in the generic error message.
+QString errDescription(int number);
+
+} // namespace tavil::platform
