@@ -1,0 +1,277 @@
+// The run driver owns the folder an operation works in: each call runs in
+// the folder it was made for, and a folder text that names no folder (empty,
+// or relative) is refused before anything happens, never read as the root
+// or as the working folder.
+
+#include "engine/operations.h"
+#include "engine/rundriver.h"
+#include "tests/common/opfixture.h"
+#include "tests/engine/fakedriverhost.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+#include <gtest/gtest.h>
+
+namespace tavil::test {
+namespace {
+
+using engine::OperationParams;
+using engine::Tab;
+
+const QString kFolderRefused = QStringLiteral(u"変更するフォルダが正しく指定されていません。");
+
+OperationParams kakuChange()
+{
+    engine::ChangeKakuParams p;
+    p.NewExtension = QStringLiteral("dat");
+    return p;
+}
+
+// The main window over a temporary tree, with the real operations behind it.
+struct DriverBench {
+    DriverBench() { host.fs = &fs; }
+
+    void start() { driver.start(opts); }
+
+    TempDir tmp;
+    TempDir data; // where the error logs go
+    TestFileSystem fs;
+    FakeDialogs dialogs;
+    FakeClock clock;
+    FakeDriverHost host;
+    engine::RunDriver driver{engine::DriverServices{fs, dialogs, clock, data.file(QStringLiteral("errlog"))}, host};
+    support::settings::OptionFlags opts;
+};
+
+// Makes the working folder `folder` for as long as it lives, so that a
+// relative path would find the files a test put there.
+class WorkingFolder {
+public:
+    explicit WorkingFolder(const QString& folder) : m_old(QDir::currentPath()) { QDir::setCurrent(folder); }
+    ~WorkingFolder() { QDir::setCurrent(m_old); }
+    WorkingFolder(const WorkingFolder&) = delete;
+    WorkingFolder& operator=(const WorkingFolder&) = delete;
+
+private:
+    QString m_old;
+};
+
+// Every folder of the tree holds "a.txt" with the folder's own text, so a
+// call that ran in the wrong folder renames a file that must keep its name.
+// The browser shows the files of the folders listed in `shown` only (as a
+// pattern would), so in the walk the top folder's file must stay as it is.
+TEST(RunFolderTest, EachCallRenamesInItsOwnFolder)
+{
+    struct Case {
+        const char* name;
+        bool subfolders;
+        const char* folder;  // the folder box, below the temporary folder
+        QStringList shown;   // folders whose files the browser lists
+        QStringList renamed; // folders whose a.txt becomes a.dat
+    };
+    const QStringList all = {QStringLiteral("top"), QStringLiteral("top/s1"), QStringLiteral("top/s2"),
+                             QStringLiteral("top/s1/deep")};
+    const Case cases[] = {
+        {"walkSkipsTheTop", true, "top", {"top/s1", "top/s2", "top/s1/deep"}, {"top/s1", "top/s2", "top/s1/deep"}},
+        {"walkEveryFolder", true, "top", all, all},
+        {"singleSubFolder", false, "top/s2", all, {"top/s2"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        DriverBench b;
+        for (const QString& f : all)
+            b.tmp.createFile(f + QStringLiteral("/a.txt"), f.toUtf8());
+        b.host.folder = b.tmp.file(QString::fromUtf8(c.folder));
+        b.host.subfolders = c.subfolders;
+        b.host.paramsFor = [](Tab) { return kakuChange(); };
+        b.host.files = [&b, &c](const QString& folder) {
+            const QString relative = QDir(b.tmp.path()).relativeFilePath(folder);
+            return c.shown.contains(relative) ? FakeDriverHost::visibleFiles(b.fs, folder) : QStringList();
+        };
+
+        b.start();
+
+        ASSERT_EQ(b.dialogs.shown.size(), 1); // the confirmation alone
+        for (const QString& f : all) {
+            SCOPED_TRACE(f.toStdString());
+            const QString name = c.renamed.contains(f) ? QStringLiteral("a.dat") : QStringLiteral("a.txt");
+            QStringList expected = {name};
+            for (const QString& sub : all)
+                if (QFileInfo(sub).path() == f)
+                    expected.append(QFileInfo(sub).fileName());
+            expected.sort();
+            EXPECT_EQ(b.tmp.list(f), expected);
+            EXPECT_EQ(b.tmp.read(f + u'/' + name), f.toUtf8());
+        }
+    }
+}
+
+// A folder text that names no folder stops the run with the folder message
+// before the question, and nothing is renamed: not in the root, not in the
+// working folder, which holds the file under the same relative name. Even
+// if the refusal failed, the file name is one no folder outside the
+// temporary one holds, and the browser lists nothing anywhere else.
+TEST(RunFolderTest, UnusableFolderIsRefusedBeforeTheQuestion)
+{
+    const QString name = QStringLiteral("tavil-never-in-the-root-3f9c.txt");
+    ASSERT_FALSE(QFileInfo::exists(QStringLiteral("/") + name));
+    struct Case {
+        const char* name;
+        const char* folder;
+        bool subfolders;
+        QString message;
+    };
+    const Case cases[] = {
+        {"empty", "", false, kFolderRefused},
+        {"emptyWithSubfolders", "", true, kFolderRefused},
+        {"relative", "data", false, kFolderRefused + QStringLiteral("\rdata")},
+        {"relativeWithSubfolders", "data", true, kFolderRefused + QStringLiteral("\rdata")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        DriverBench b;
+        b.tmp.createFile(QStringLiteral("data/") + name, "data");
+        b.tmp.createFile(name, "top");
+        const WorkingFolder cwd(b.tmp.path());
+        b.host.folder = QString::fromUtf8(c.folder);
+        b.host.subfolders = c.subfolders;
+        b.host.paramsFor = [](Tab) { return kakuChange(); };
+        b.host.files = [&b, &name](const QString& folder) {
+            const bool ours = !folder.startsWith(u'/') || folder == b.tmp.path() || folder.startsWith(b.tmp.folder());
+            return ours ? QStringList{name} : QStringList();
+        };
+        b.opts.logFile = true;
+
+        b.start();
+
+        ASSERT_EQ(b.dialogs.shown.size(), 1);
+        EXPECT_EQ(b.dialogs.shown[0].text, c.message);
+        EXPECT_EQ(b.dialogs.shown[0].title, QString());
+        EXPECT_EQ(b.dialogs.shown[0].style, 16);
+        EXPECT_EQ(b.host.locks, 0);
+        EXPECT_EQ(b.host.unlocks, 0);
+        EXPECT_EQ(b.host.paramsRead, 0);
+        EXPECT_TRUE(b.host.run.statusLog.isEmpty()); // no folder search began
+        EXPECT_EQ(b.tmp.list(), QStringList({QStringLiteral("data"), name}));
+        EXPECT_EQ(b.tmp.list(QStringLiteral("data")), QStringList({name}));
+        EXPECT_FALSE(QFileInfo::exists(b.data.file(QStringLiteral("errlog")))); // no log was opened
+        EXPECT_FALSE(b.driver.running());
+    }
+}
+
+// Called on its own, every operation refuses a folder that is not absolute
+// before it touches a file: "" must not become "/", nor "data" a folder
+// below wherever the program happens to run.
+TEST(RunFolderTest, OperationRefusesAnUnusableFolder)
+{
+    // A name that cannot be in the root, so a run there could do nothing.
+    const QString name = QStringLiteral("tavil-never-in-the-root-3f9c.txt");
+    ASSERT_FALSE(QFileInfo::exists(QStringLiteral("/") + name));
+
+    engine::FNameEditParams edit;
+    edit.EditText = QStringLiteral("x");
+    engine::FNameConvParams conv;
+    conv.ConvertName = true;
+    conv.NameCase = 1;
+    engine::SetTimeStampParams stamp;
+    stamp.SetWriteTime = true;
+    stamp.NewWriteTime = QDateTime(QDate(2005, 6, 7), QTime(8, 9, 10));
+    engine::SetAttributeParams attribute;
+    attribute.AttributeChange[0] = true;
+    engine::FNameImportParams import;
+    import.ImportNames = {QStringLiteral("imported")};
+    const std::pair<const char*, OperationParams> operations[] = {
+        {"addNum", engine::AddNumParams{}},     {"changeKaku", kakuChange()},
+        {"edit", edit},                         {"conv", conv},
+        {"timeStamp", stamp},                   {"attribute", attribute},
+        {"import", import},                     {"copy", engine::FNameCopyParams{}},
+    };
+    for (const char* folder : {"", "data"}) {
+        for (const auto& [opName, params] : operations) {
+            SCOPED_TRACE(std::string(opName) + " in \"" + folder + "\"");
+            RunBench b;
+            TempDir out;
+            b.dir.createFile(name, "top");
+            b.dir.createFile(QStringLiteral("data/") + name, "data");
+            const WorkingFolder cwd(b.dir.path());
+            const qint64 mtime = QFileInfo(b.dir.file(name)).lastModified().toSecsSinceEpoch();
+            b.ctx.SourceFolder = QString::fromUtf8(folder);
+            b.ctx.objList = {name};
+            b.ctx.outFolder = out.folder();
+            b.ctx.outputButtonPressed = true;
+
+            EXPECT_TRUE(engine::runOperation(b.ctx, params));
+
+            ASSERT_EQ(b.dialogs.shown.size(), 1);
+            EXPECT_EQ(b.dialogs.shown[0].text,
+                      *folder ? kFolderRefused + u'\r' + QString::fromUtf8(folder) : kFolderRefused);
+            EXPECT_EQ(b.dialogs.shown[0].style, 16);
+            EXPECT_EQ(b.dir.list(), QStringList({QStringLiteral("data"), name}));
+            EXPECT_EQ(b.dir.list(QStringLiteral("data")), QStringList({name}));
+            EXPECT_EQ(b.dir.read(QStringLiteral("data/") + name), "data");
+            EXPECT_EQ(QFileInfo(b.dir.file(name)).lastModified().toSecsSinceEpoch(), mtime);
+            EXPECT_TRUE(QFileInfo(b.dir.file(name)).isWritable());
+            EXPECT_TRUE(out.list().isEmpty());
+            EXPECT_FALSE(QFileInfo::exists(QStringLiteral("/") + name));
+        }
+    }
+}
+
+// A refusal that sits in the tab's parameters is the same in every folder:
+// a walk of three folders tells it once and stops, and no file anywhere is
+// touched.
+TEST(RunFolderTest, ParameterRefusalIsShownOncePerWalk)
+{
+    engine::SetTimeStampParams nameMode;
+    nameMode.TimeToName = true; // no part of the time chosen
+    engine::FNameEditParams badPosition;
+    badPosition.EditPosition = QStringLiteral("x");
+    badPosition.EditText = QStringLiteral("X");
+    struct Case {
+        const char* name;
+        QString caption;
+        OperationParams params;
+        QString text;
+        QString title;
+        int style;
+    };
+    const Case cases[] = {
+        {"stampModeWithoutTimes", QStringLiteral(u"ﾀｲﾑｽﾀﾝﾌﾟ"), engine::SetTimeStampParams{},
+         QStringLiteral(u"1つ以上チェックする必要があります。"), QStringLiteral(u"ﾀｲﾑｽﾀﾝﾌﾟの変更"), 48},
+        {"nameModeWithoutParts", QStringLiteral(u"ﾀｲﾑｽﾀﾝﾌﾟ"), nameMode,
+         QStringLiteral(u"1つ以上チェックする必要があります。"), QStringLiteral(u"ﾀｲﾑｽﾀﾝﾌﾟの変更"), 48},
+        {"emptyExtension", QStringLiteral(u"拡張子"), engine::ChangeKakuParams{},
+         QStringLiteral(u"「拡張子」が入力されていません。"), QStringLiteral(u"拡張子の変更"), 48},
+        {"positionNotANumber", QStringLiteral(u"編集"), badPosition,
+         QStringLiteral(u"ｴﾗｰ番号  13 でｴﾗｰが発生しました。\r型が一致しません。"), QStringLiteral(u"ｴﾗｰ"), 16},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        DriverBench b;
+        const QDateTime old(QDate(2001, 2, 3), QTime(4, 5, 6));
+        for (const char* f : {"top/a.txt", "top/s1/b.txt", "top/s2/c.txt"})
+            b.tmp.createFile(QString::fromUtf8(f), f, old);
+        b.host.folder = b.tmp.file(QStringLiteral("top"));
+        b.host.subfolders = true;
+        b.host.caption = c.caption;
+        b.host.paramsFor = [p = c.params](Tab) { return p; };
+
+        b.start();
+
+        ASSERT_EQ(b.dialogs.shown.size(), 2); // the question, then the refusal
+        EXPECT_EQ(b.dialogs.shown[1].text, c.text);
+        EXPECT_EQ(b.dialogs.shown[1].title, c.title);
+        EXPECT_EQ(b.dialogs.shown[1].style, c.style);
+        EXPECT_EQ(b.host.paramsRead, 1);
+        EXPECT_EQ(b.host.unlocks, 1);
+        for (const char* f : {"top/a.txt", "top/s1/b.txt", "top/s2/c.txt"}) {
+            SCOPED_TRACE(f);
+            EXPECT_EQ(b.tmp.read(QString::fromUtf8(f)), QByteArray(f));
+            EXPECT_EQ(QFileInfo(b.tmp.file(QString::fromUtf8(f))).lastModified(), old);
+        }
+    }
+}
+
+} // namespace
+} // namespace tavil::test
