@@ -23,6 +23,13 @@ QString genericErrorText(int number)
            + platform::errDescription(number);
 }
 
+QString cannotOpenFolderText(const QString& folder, Err err)
+{
+    return platform::visibleName(folder) + QStringLiteral(u"\r\nを開くことができませんでした。\r\n")
+           + (err == Err::Denied ? QStringLiteral(u"フォルダのアクセス権を確認して下さい。")
+                                 : platform::errDescription(int(err)));
+}
+
 void showGenericError(RunContext& ctx, int number, const QString& detail)
 {
     ctx.strMsg = genericErrorText(number);

@@ -14,6 +14,10 @@ QString genericErrorText(int number);
 // that could not be used, goes on a line of its own after the description.
 void showGenericError(RunContext& ctx, int number, const QString& detail = QString());
 
+// A folder that is there but can't be opened: its name and why (a refusal
+// to read it, or the failure's description), one per line.
+QString cannotOpenFolderText(const QString& folder, platform::Err err);
+
 // The messages for disk full (61), write protection (70) and access errors
 // (75, with its network variant); nothing for other numbers. A 70 met in
 // reading a file (a copy's source) is not a write-protected disk: that

@@ -332,9 +332,7 @@ void FileBrowser::openProgramFolder()
 
 QString FileBrowser::cannotOpenText(const QString& folder, Err err)
 {
-    return platform::visibleName(folder) + QStringLiteral(u"\r\nを開くことができませんでした。\r\n")
-           + (err == Err::Denied ? QStringLiteral(u"フォルダのアクセス権を確認して下さい。")
-                                 : platform::errDescription(int(err)));
+    return engine::cannotOpenFolderText(folder, err);
 }
 
 void FileBrowser::showError(int number, int style, const QString& folder)

@@ -169,6 +169,12 @@ FsStatus LinuxFileSystem::locate(const QString& path, Loc* loc) const
     }
     if (!nameToBytes(path, &loc->rel))
         return fail(Err::BadName);
+    // A folder deep in a tree can have a path longer than any system call
+    // takes; it is reached a part at a time.
+    if (loc->rel.size() >= PATH_MAX) {
+        if (const int e = lfs::openDeepFolder(loc))
+            return statusFromErrno(e, ErrnoContext::Folder);
+    }
     return {};
 }
 
@@ -194,10 +200,10 @@ FolderHold LinuxFileSystem::holdFolder(const QString& folder)
 {
     const QString key = withoutTrailingSeparators(folder).toString();
     if (!heldFolder(key)) {
-        QByteArray bytes;
-        if (key.isEmpty() || !nameToBytes(key, &bytes))
+        Loc loc;
+        if (key.isEmpty() || !locate(key, &loc).ok())
             return {};
-        const int fd = ::open(bytes.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        const int fd = ::openat(loc.dirFd, loc.c(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
         if (fd < 0)
             return {};
         m_held.append(Held{key, fd, 0});
@@ -529,7 +535,7 @@ FsStatus LinuxFileSystem::listFolder(const QString& dir, QList<DirEntry>* entrie
         return st;
     // A held folder is listed through its own descriptor.
     if (const Held* held = heldFolder(withoutTrailingSeparators(loc.path)))
-        loc = Loc{held->fd, QByteArrayLiteral("."), loc.path};
+        loc = Loc{held->fd, QByteArrayLiteral("."), loc.path, {}};
     return lfs::listEntries(loc, entries, which);
 }
 

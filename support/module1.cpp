@@ -95,17 +95,21 @@ QString ShortenPath(const QString& path, int width)
     const QString dots = QStringLiteral("...");
     QString result = path;
     qsizetype shift = 0; // index in result minus index in path
+    // The width is measured only when the text has changed: measuring at
+    // every character made a path of a deep tree take seconds.
+    if (platform::cp932ByteWidth(result) <= width)
+        return result;
     for (qsizetype i = prevSep + 1; i < path.size(); ++i) {
-        if (platform::cp932ByteWidth(result) <= width)
-            return result;
         if (path[i] != u'/')
             continue;
         const qsizetype segLen = i - prevSep - 1;
-        if (segLen > 0) { // "//" holds no folder to shorten
-            result.replace(prevSep + 1 + shift, segLen, dots);
-            shift += dots.size() - segLen;
-        }
         prevSep = i;
+        if (segLen > 0) { // "//" holds no folder to shorten
+            result.replace(i - segLen + shift, segLen, dots);
+            shift += dots.size() - segLen;
+            if (platform::cp932ByteWidth(result) <= width)
+                return result;
+        }
     }
     return result;
 }

@@ -5,6 +5,7 @@
 
 #include "engine/operations.h"
 #include "engine/rundriver.h"
+#include "platform/linuxsys.h"
 #include "tests/common/fsprobe.h"
 #include "tests/common/opfixture.h"
 #include "tests/common/scopedmount.h"
@@ -19,6 +20,13 @@
 #include <vector>
 
 #include <gtest/gtest.h>
+
+#include <cerrno>
+#include <cstring>
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace tavil::test {
 namespace {
@@ -560,6 +568,97 @@ TEST(RunFolderTest, TabPickedDuringTheSearchDoesNotChangeTheOperation)
     EXPECT_EQ(treeOf(b.tmp.path()), QStringList({QStringLiteral("top/a.dat=top/a.txt"),
                                                  QStringLiteral("top/s1/b.dat=top/s1/b.txt"),
                                                  QStringLiteral("top/s2/c.dat=top/s2/c.txt")}));
+}
+
+// Removes name in the folder at and all it holds, a folder at a time: a
+// tree deeper than a whole path can name is not removed by path.
+void removeTreeAt(int at, const char* name)
+{
+    const int fd = ::openat(at, name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0) {
+        (void)::unlinkat(at, name, 0);
+        return;
+    }
+    if (DIR* d = ::fdopendir(fd)) {
+        while (const struct dirent* e = ::readdir(d)) {
+            if (std::strcmp(e->d_name, ".") != 0 && std::strcmp(e->d_name, "..") != 0)
+                removeTreeAt(fd, e->d_name);
+        }
+        ::closedir(d);
+    } else {
+        ::close(fd);
+    }
+    (void)::unlinkat(at, name, AT_REMOVEDIR);
+}
+
+// A tree deeper than a whole path can name: 101 folders one in another,
+// each holding a.txt. Every one is walked and renamed, and the run ends
+// without an error.
+TEST(RunFolderTest, TreeDeeperThanAPathCanNameIsWalkedToItsEnd)
+{
+    DriverBench b;
+    constexpr int kDepth = 101;
+    const QByteArray part = "d" + QByteArray(60, 'x'); // 101 x 62 bytes: past PATH_MAX
+    const QString top = b.tmp.createDir(QStringLiteral("top"));
+    b.tmp.createFile(QStringLiteral("top/a.txt"), "0");
+    {
+        platform::lfs::Fd at(::open(native(top).constData(), O_PATH | O_DIRECTORY | O_CLOEXEC));
+        for (int i = 1; i <= kDepth; ++i) {
+            ASSERT_EQ(::mkdirat(at.get(), part.constData(), 0755), 0) << i;
+            const int next = ::openat(at.get(), part.constData(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+            *at.out() = next;
+            const int f = ::openat(at.get(), "a.txt", O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
+            ASSERT_GE(f, 0) << i;
+            ::close(f);
+        }
+    }
+    b.host.folder = top;
+    b.host.subfolders = true;
+    b.host.paramsFor = [](Tab) { return kakuChange(); };
+
+    b.start();
+
+    EXPECT_EQ(b.dialogs.shown.size(), 1) << b.dialogs.shown.value(1).text.toStdString(); // the question alone
+    EXPECT_EQ(b.host.run.status2, QStringLiteral(u"ｴﾗｰ： 0件"));
+    // Every folder's file renamed, looked at a folder at a time.
+    int renamed = 0;
+    platform::lfs::Fd at(::open(native(top).constData(), O_PATH | O_DIRECTORY | O_CLOEXEC));
+    for (int i = 0; i <= kDepth && at.get() >= 0; ++i) {
+        struct stat st;
+        if (::fstatat(at.get(), "a.dat", &st, AT_SYMLINK_NOFOLLOW) == 0)
+            ++renamed;
+        const int next = ::openat(at.get(), part.constData(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+        *at.out() = next;
+    }
+    EXPECT_EQ(renamed, kDepth + 1);
+    removeTreeAt(AT_FDCWD, native(top).constData());
+}
+
+// A folder of the tree that can't be read is not passed over in silence: a
+// message names it and why, it counts as an error, and neither it nor the
+// folders in it are changed; the rest of the tree is.
+TEST(RunFolderTest, FolderThatCannotBeReadIsNamed)
+{
+    DriverBench b;
+    for (const char* f : {"top/a.txt", "top/locked/b.txt", "top/locked/inner/c.txt", "top/side/s.txt"})
+        b.tmp.createFile(QString::fromUtf8(f), "x");
+    const QString locked = b.tmp.file(QStringLiteral("top/locked"));
+    b.fs.listErrno = [&](const QString& dir) { return dir.startsWith(locked) ? EACCES : 0; };
+    b.host.folder = b.tmp.file(QStringLiteral("top"));
+    b.host.subfolders = true;
+    b.host.paramsFor = [](Tab) { return kakuChange(); };
+
+    b.start();
+
+    ASSERT_EQ(b.dialogs.shown.size(), 2);
+    EXPECT_EQ(b.dialogs.shown[1].text,
+              locked + QStringLiteral(u"\r\nを開くことができませんでした。\r\nフォルダのアクセス権を確認して下さい。\r\n"
+                                      u"このフォルダとその中のフォルダは変更しませんでした。"));
+    EXPECT_EQ(b.dialogs.shown[1].style, 16);
+    EXPECT_TRUE(b.host.run.status2.startsWith(QStringLiteral(u"ｴﾗｰ： 1件"))) << b.host.run.status2.toStdString();
+    EXPECT_EQ(treeOf(b.tmp.path()),
+              QStringList({QStringLiteral("top/a.dat=x"), QStringLiteral("top/locked/b.txt=x"),
+                           QStringLiteral("top/locked/inner/c.txt=x"), QStringLiteral("top/side/s.dat=x")}));
 }
 
 } // namespace
