@@ -132,10 +132,14 @@ Next OperationLoop::handleError(const FsStatus& status, const ClashInfo& clash)
     case Err::Interrupted:
         honourAbort();
         return Next::Stop;
-    case Err::BadName:
-        // The user must learn which name could not be used.
-        showGenericError(m_ctx, status.number(), visibleName(clash.logNew));
+    case Err::BadName: {
+        // The user must learn which name could not be used, and why when
+        // the disk refused it.
+        const QString reason = platform::refusedNameReason(status);
+        showGenericError(m_ctx, status.number(),
+                         visibleName(clash.logNew) + (reason.isEmpty() ? QString() : u'\r' + reason));
         return Next::Stop;
+    }
     case Err::NoPath:
         // The folder the file was to go into is gone (removed during the
         // run, or never there): the user must learn which one.

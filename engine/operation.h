@@ -66,7 +66,8 @@ public:
     // skip (fileDouble2) or ask (Cancel → Stop); 61, 70, 75 → ErrMsg, Stop;
     // an interrupted copy → the abort is honoured, Stop; any other number →
     // the generic message, Stop (for a bad name with the new path,
-    // clash.logNew, on a line of its own).
+    // clash.logNew, on a line of its own, and below it why the disk refused
+    // it, when it was the disk).
     Next handleError(const platform::FsStatus& status, const ClashInfo& clash);
 
     // The clash part alone (log, then skip or ask), for operations that

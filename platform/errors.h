@@ -60,4 +60,9 @@ inline FsStatus readingStatusFromErrno(int sysErrno)
 // The fixed Japanese description shown in the generic error message.
 QString errDescription(int number);
 
+// Why the file system refused a new name (Err::BadName with the system's
+// errno): a name too long, or a character the disk can't hold. Empty for a
+// name the program itself refused (no errno).
+QString refusedNameReason(const FsStatus& status);
+
 } // namespace tavil::platform

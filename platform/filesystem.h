@@ -104,10 +104,13 @@ using CopyProgress = std::function<bool(qint64 done, qint64 total)>;
 using FolderHold = std::shared_ptr<void>;
 
 // Every file-system call of the program. Paths are absolute paths with "/"
-// as separator, their names in the byte-exact form of platform/fsname.h.
+// as separator, their names in the byte-exact form of platform/fsname.h,
+// of any length (a folder deep in a tree is reached a part at a time).
 // Targets of rename, copy, move and makeDir have trailing dots and blanks
 // dropped from their last part first (names are often built as base + "." +
-// an empty extension).
+// an empty extension); a name the file system refuses to hold (too long, or
+// a character a card can't hold) is Err::BadName with the system's errno,
+// never a missing file or folder.
 //
 // Symbolic links are never followed to change what they point at: stat,
 // exists, the attribute and time calls, rename, remove and the trash act on

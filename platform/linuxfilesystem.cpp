@@ -127,6 +127,32 @@ FsStatus moveLink(const Sys& sys, const Loc& from, const Loc& to)
     return {};
 }
 
+// A failure to give target its name, told by what is still there: a name
+// the file system can't hold. Cards and Windows disks refuse the characters
+// Windows forbids (the kernel's FAT driver says EINVAL, exfat-fuse ENOENT
+// as if a folder were missing), and any file system refuses a name past its
+// length. The source (where there is one) and the target's folder still
+// being there, and the target not, is what tells it from a vanished file.
+FsStatus refusedName(const FsStatus& st, const Loc* source, const Loc& target)
+{
+    if (st.ok() || st.reading || st.notAFile)
+        return st;
+    const int e = st.sysErrno;
+    if (e == ENAMETOOLONG)
+        return fail(Err::BadName, e);
+    if (e != EINVAL && e != ENOENT && e != EILSEQ)
+        return st;
+    struct stat sb;
+    if (source != nullptr && lfs::lstatAt(*source, &sb) != 0)
+        return st;
+    // A held folder that was removed is still found through its
+    // descriptor, but with no link left.
+    if (lfs::statAt(lfs::folderOf(target), &sb) != 0 || !S_ISDIR(sb.st_mode) || sb.st_nlink == 0
+        || lfs::lstatAt(target, &sb) == 0)
+        return st;
+    return fail(Err::BadName, e);
+}
+
 } // namespace
 
 LinuxFileSystem::LinuxFileSystem() = default;
@@ -324,7 +350,7 @@ FsStatus LinuxFileSystem::rename(const QString& from, const QString& to)
         return st;
     if (const FsStatus st = locateTarget(to, &target); !st.ok())
         return st;
-    return lfs::renameEntry(Sys(injectErrno), source, target);
+    return refusedName(lfs::renameEntry(Sys(injectErrno), source, target), &source, target);
 }
 
 FsStatus LinuxFileSystem::copy(const QString& from, const QString& to, const CopyProgress& progress)
@@ -334,7 +360,8 @@ FsStatus LinuxFileSystem::copy(const QString& from, const QString& to, const Cop
         return st;
     if (const FsStatus st = locateTarget(to, &target); !st.ok())
         return st;
-    return lfs::copyEntry(Sys(injectErrno), source, target, lfs::CopyOptions{false, &progress});
+    return refusedName(lfs::copyEntry(Sys(injectErrno), source, target, lfs::CopyOptions{false, &progress}),
+                       &source, target);
 }
 
 FsStatus LinuxFileSystem::move(const QString& from, const QString& to, const CopyProgress& progress)
@@ -347,7 +374,7 @@ FsStatus LinuxFileSystem::move(const QString& from, const QString& to, const Cop
     const Sys sys(injectErrno);
     const FsStatus renamed = lfs::renameEntry(sys, source, target);
     if (renamed.sysErrno != EXDEV)
-        return renamed;
+        return refusedName(renamed, &source, target);
     // Another file system: a copy on disk, then the source removed. Should
     // the source stay, the copy goes again, so the file is never in two
     // places.
@@ -356,7 +383,7 @@ FsStatus LinuxFileSystem::move(const QString& from, const QString& to, const Cop
         return moveLink(sys, source, target);
     const FsStatus copied = lfs::copyEntry(sys, source, target, lfs::CopyOptions{true, &progress});
     if (!copied.ok())
-        return copied;
+        return refusedName(copied, &source, target);
     if (const int e = sys.unlink(source)) {
         (void)sys.unlink(target);
         return statusFromErrno(e, ErrnoContext::Source);
@@ -382,7 +409,7 @@ FsStatus LinuxFileSystem::makeDir(const QString& path)
     Loc loc;
     if (const FsStatus st = locateTarget(path, &loc); !st.ok())
         return st;
-    return statusFromErrno(Sys(injectErrno).mkdir(loc), ErrnoContext::MakeDir);
+    return refusedName(statusFromErrno(Sys(injectErrno).mkdir(loc), ErrnoContext::MakeDir), nullptr, loc);
 }
 
 FsStatus LinuxFileSystem::moveToTrash(const QString& path)

@@ -21,24 +21,85 @@ QString errnoText(const char* what)
     return QString::fromLatin1(what) + QStringLiteral(": ") + QString::fromLocal8Bit(std::strerror(errno));
 }
 
+// Runs tool (root's tools, which a test run's PATH may lack) with args;
+// empty when it ran and succeeded, else why not.
+QString runTool(const QString& tool, const QStringList& args)
+{
+    QString program = QStandardPaths::findExecutable(tool);
+    if (program.isEmpty())
+        program = QStandardPaths::findExecutable(tool, {QStringLiteral("/usr/sbin"), QStringLiteral("/sbin")});
+    if (program.isEmpty())
+        return tool + QStringLiteral(" is not installed");
+    QProcess p;
+    p.start(program, args);
+    if (!p.waitForFinished(30000) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0)
+        return tool + QStringLiteral(" failed: ") + QString::fromLocal8Bit(p.readAllStandardError());
+    return {};
+}
+
+// An empty image file of size bytes; empty when made, else why not.
+QString makeImage(const QString& image, qint64 size)
+{
+    QFile file(image);
+    if (!file.open(QIODevice::WriteOnly) || !file.resize(size))
+        return QStringLiteral("cannot make the image file ") + image;
+    return {};
+}
+
 // A 1 MiB ext2 with 128-byte inodes in image; empty when made, else why not.
 QString makeExt2(const QString& image)
 {
-    // Root's tools, which a test run's PATH may lack.
-    QString mkfs = QStandardPaths::findExecutable(QStringLiteral("mkfs.ext2"));
-    if (mkfs.isEmpty())
-        mkfs = QStandardPaths::findExecutable(QStringLiteral("mkfs.ext2"), {QStringLiteral("/usr/sbin"), QStringLiteral("/sbin")});
-    if (mkfs.isEmpty())
-        return QStringLiteral("mkfs.ext2 is not installed");
-    QFile file(image);
-    if (!file.open(QIODevice::WriteOnly) || !file.resize(1024 * 1024))
-        return QStringLiteral("cannot make the image file ") + image;
-    file.close();
-    QProcess p;
-    p.start(mkfs, {QStringLiteral("-q"), QStringLiteral("-F"), QStringLiteral("-I"), QStringLiteral("128"), image});
-    if (!p.waitForFinished(30000) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0)
-        return QStringLiteral("mkfs.ext2 failed: ") + QString::fromLocal8Bit(p.readAllStandardError());
-    return {};
+    if (QString problem = makeImage(image, 1024 * 1024); !problem.isEmpty())
+        return problem;
+    return runTool(QStringLiteral("mkfs.ext2"),
+                   {QStringLiteral("-q"), QStringLiteral("-F"), QStringLiteral("-I"), QStringLiteral("128"), image});
+}
+
+// image attached to a free loop device: *loopFd and *loopDevice set, or
+// *problem says why not.
+void attachLoop(const QString& image, int* loopFd, QByteArray* loopDevice, QString* problem)
+{
+    const int control = ::open("/dev/loop-control", O_RDWR | O_CLOEXEC);
+    if (control < 0) {
+        *problem = errnoText("/dev/loop-control");
+        return;
+    }
+    const int backing = ::open(QFile::encodeName(image).constData(), O_RDWR | O_CLOEXEC);
+    // Another test may take the free device first: ask again.
+    for (int attempt = 0; backing >= 0 && *loopFd < 0 && attempt < 20; ++attempt) {
+        const int number = ::ioctl(control, LOOP_CTL_GET_FREE);
+        if (number < 0) {
+            *problem = errnoText("no free loop device");
+            break;
+        }
+        char device[32];
+        std::snprintf(device, sizeof device, "/dev/loop%d", number);
+        const int fd = ::open(device, O_RDWR | O_CLOEXEC);
+        if (fd < 0) {
+            *problem = errnoText(device);
+            break;
+        }
+        struct loop_config config;
+        std::memset(&config, 0, sizeof config);
+        config.fd = unsigned(backing);
+        // The device goes back by itself once unmounted and closed.
+        config.info.lo_flags = LO_FLAGS_AUTOCLEAR;
+        if (::ioctl(fd, LOOP_CONFIGURE, &config) == 0) {
+            *loopFd = fd;
+            *loopDevice = device;
+            problem->clear();
+        } else {
+            *problem = errnoText("attaching the loop device");
+            ::close(fd);
+            if (errno != EBUSY)
+                break;
+        }
+    }
+    if (backing < 0)
+        *problem = errnoText("opening the image");
+    else
+        ::close(backing);
+    ::close(control);
 }
 
 } // namespace
@@ -62,47 +123,7 @@ void ScopedLoopMount::attach(const QString& image, bool reuse)
         if (!m_problem.isEmpty())
             return;
     }
-    const int control = ::open("/dev/loop-control", O_RDWR | O_CLOEXEC);
-    if (control < 0) {
-        m_problem = errnoText("/dev/loop-control");
-        return;
-    }
-    const int backing = ::open(QFile::encodeName(image).constData(), O_RDWR | O_CLOEXEC);
-    // Another test may take the free device first: ask again.
-    for (int attempt = 0; backing >= 0 && m_loopFd < 0 && attempt < 20; ++attempt) {
-        const int number = ::ioctl(control, LOOP_CTL_GET_FREE);
-        if (number < 0) {
-            m_problem = errnoText("no free loop device");
-            break;
-        }
-        char device[32];
-        std::snprintf(device, sizeof device, "/dev/loop%d", number);
-        const int fd = ::open(device, O_RDWR | O_CLOEXEC);
-        if (fd < 0) {
-            m_problem = errnoText(device);
-            break;
-        }
-        struct loop_config config;
-        std::memset(&config, 0, sizeof config);
-        config.fd = unsigned(backing);
-        // The device goes back by itself once unmounted and closed.
-        config.info.lo_flags = LO_FLAGS_AUTOCLEAR;
-        if (::ioctl(fd, LOOP_CONFIGURE, &config) == 0) {
-            m_loopFd = fd;
-            m_device = device;
-            m_problem.clear();
-        } else {
-            m_problem = errnoText("attaching the loop device");
-            ::close(fd);
-            if (errno != EBUSY)
-                break;
-        }
-    }
-    if (backing < 0)
-        m_problem = errnoText("opening the image");
-    else
-        ::close(backing);
-    ::close(control);
+    attachLoop(image, &m_loopFd, &m_device, &m_problem);
 }
 
 ScopedLoopMount::~ScopedLoopMount()
@@ -115,6 +136,49 @@ ScopedLoopMount::~ScopedLoopMount()
 }
 
 bool ScopedLoopMount::unmount()
+{
+    if (!m_mounted)
+        return true;
+    m_mounted = false;
+    if (::umount2(m_over.constData(), 0) == 0)
+        return true;
+    ::umount2(m_over.constData(), MNT_DETACH);
+    return false;
+}
+
+ScopedFuseCard::ScopedFuseCard(Kind kind, const QString& image, const QString& over, bool reuse)
+    : m_over(QFile::encodeName(over))
+{
+    if (!reuse) {
+        m_problem = makeImage(image, 8 * 1024 * 1024);
+        if (m_problem.isEmpty())
+            m_problem = kind == Kind::Exfat ? runTool(QStringLiteral("mkfs.exfat"), {image})
+                                            : runTool(QStringLiteral("mkntfs"), {QStringLiteral("-F"), QStringLiteral("-Q"), image});
+        if (!m_problem.isEmpty())
+            return;
+    }
+    if (kind == Kind::Exfat) {
+        // exfat-fuse takes only a block device.
+        attachLoop(image, &m_loopFd, &m_device, &m_problem);
+        if (m_loopFd < 0)
+            return;
+        m_problem = runTool(QStringLiteral("mount.exfat-fuse"), {QString::fromLatin1(m_device), over});
+    } else {
+        m_problem = runTool(QStringLiteral("ntfs-3g"), {image, over});
+    }
+    m_mounted = m_problem.isEmpty();
+}
+
+ScopedFuseCard::~ScopedFuseCard()
+{
+    unmount();
+    if (m_loopFd >= 0) {
+        (void)::ioctl(m_loopFd, LOOP_CLR_FD, 0);
+        ::close(m_loopFd);
+    }
+}
+
+bool ScopedFuseCard::unmount()
 {
     if (!m_mounted)
         return true;

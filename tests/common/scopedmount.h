@@ -67,6 +67,35 @@ private:
     QString m_problem;
 };
 
+// A card of a Windows file system, made fresh in the file `image` and
+// mounted over `over` by its FUSE driver: exFAT by exfat-fuse (through a
+// loop device: it wants a block device), NTFS by ntfs-3g. Unmounted (lazily
+// when busy, so a stuck driver can't hang the tests) and its loop device
+// given back at the latest when this goes. Needs root, /dev/fuse and the
+// tools; tests skip with problem() when mounted() is false.
+class ScopedFuseCard {
+public:
+    enum class Kind { Exfat, Ntfs };
+    // reuse: the image put in again as it was left, not made anew.
+    ScopedFuseCard(Kind kind, const QString& image, const QString& over, bool reuse = false);
+    ~ScopedFuseCard();
+    ScopedFuseCard(const ScopedFuseCard&) = delete;
+    ScopedFuseCard& operator=(const ScopedFuseCard&) = delete;
+
+    bool mounted() const { return m_mounted; }
+    QString problem() const { return m_problem; }
+    // The card taken out. False when something still held the volume (it is
+    // then taken away lazily).
+    bool unmount();
+
+private:
+    QByteArray m_over;
+    QByteArray m_device; // /dev/loopN, for exFAT
+    int m_loopFd = -1;
+    bool m_mounted = false;
+    QString m_problem;
+};
+
 // The folder `lower` seen through an overlay mounted on scratch/merged, with
 // its writable layer in scratch/upper: the file system of a live system or a
 // container. The lower folder is filled first and left alone afterwards.
