@@ -5,6 +5,7 @@
 #include "platform/linuxblob.h"
 #include "platform/linuxops.h"
 #include "platform/linuxsys.h"
+#include "platform/linuxwatch.h"
 #include "platform/names.h"
 
 #include <QDateTime>
@@ -306,7 +307,7 @@ FolderId LinuxFileSystem::folderId(const QString& path)
     id.inode = quint64(sx.stx_ino);
     // The plain mount id is given again to the next mount once this one is
     // gone, so only the unique one tells a swapped volume apart.
-    if (sx.stx_mask & kStatxMntIdUnique) {
+    if ((sx.stx_mask & kStatxMntIdUnique) && !hideUniqueMountId) {
         id.hasMount = true;
         id.mount = quint64(sx.stx_mnt_id);
     }
@@ -327,6 +328,21 @@ FolderId LinuxFileSystem::folderId(const QString& path)
         id.generation = quint32(generation);
     }
     return id;
+}
+
+std::shared_ptr<const FolderWatch> LinuxFileSystem::watchFolder(const QString& folder)
+{
+    Loc loc;
+    if (!locate(folder, &loc).ok())
+        return {};
+    // Opened for the moment of adding the watch only: the watch itself
+    // holds nothing open on the volume.
+    const lfs::Fd fd(::openat(loc.dirFd, loc.c(), O_PATH | O_DIRECTORY | O_CLOEXEC));
+    if (fd.get() < 0)
+        return {};
+    if (!m_watcher)
+        m_watcher = std::make_shared<lfs::FolderWatcher>();
+    return m_watcher->watch(fd.get());
 }
 
 bool LinuxFileSystem::openable(const QString& path)
