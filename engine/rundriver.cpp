@@ -193,9 +193,10 @@ void RunDriver::dispatch(RunContext& ctx, const RunRequest& request)
     if (ctx.IncludeSubfolders) {
         m_host.setProgressVisible(false);
         ctx.ListAllDir2 = GetAllDir(request.folder, ctx.fs, m_host, &ids, &unread);
-        // The top folder as the browser listed it, with the watch on it that
-        // tells when it goes during the walk's pauses.
-        if (!ids.isEmpty() && platform::sameFolder(ids[0], request.folderId))
+        // The top folder must be the one the browser listed, not merely the
+        // one the search found: compared with that, and with the watch on
+        // it that tells when it went during the search's pauses.
+        if (!ids.isEmpty())
             ids[0] = request.folderId;
     } else {
         m_host.setStatus(1, texts::kChanging);

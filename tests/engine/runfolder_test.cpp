@@ -570,6 +570,31 @@ TEST(RunFolderTest, TabPickedDuringTheSearchDoesNotChangeTheOperation)
                                                  QStringLiteral("top/s2/c.dat=top/s2/c.txt")}));
 }
 
+// The watch on the folder the browser shows saw it go during the search's
+// pauses, though what is at its path now looks the same: the walk leaves the
+// whole tree alone and says so.
+TEST(RunFolderTest, TopFolderWatchedGoingDuringTheSearchIsNotWalked)
+{
+    DriverBench b;
+    for (const char* f : {"top/a.txt", "top/sub/b.txt"})
+        b.tmp.createFile(QString::fromUtf8(f), "x");
+    const QString top = b.tmp.file(QStringLiteral("top"));
+    auto watch = std::make_shared<FakeFolderWatch>();
+    platform::FolderId listed = b.fs.folderId(top);
+    listed.watch = watch;
+    b.host.listedId = listed;
+    b.host.folder = top;
+    b.host.subfolders = true;
+    b.host.paramsFor = [](Tab) { return kakuChange(); };
+    b.host.run.onPump = [&](int) { watch->went = true; };
+
+    b.start();
+
+    ASSERT_EQ(b.dialogs.shown.size(), 2);
+    EXPECT_EQ(b.dialogs.shown[1].text, kNotListedInWalk + top + u'/');
+    EXPECT_EQ(treeOf(b.tmp.path()), QStringList({QStringLiteral("top/a.txt=x"), QStringLiteral("top/sub/b.txt=x")}));
+}
+
 // Removes name in the folder at and all it holds, a folder at a time: a
 // tree deeper than a whole path can name is not removed by path.
 void removeTreeAt(int at, const char* name)
