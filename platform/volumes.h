@@ -1,7 +1,11 @@
 #pragma once
 
+#include <QByteArray>
+#include <QList>
 #include <QString>
 #include <QStringList>
+
+#include <sys/types.h>
 
 namespace tavil::platform {
 
@@ -25,5 +29,18 @@ public:
 // The volume that holds path: the longest root that is a whole-part prefix
 // of it ("/" when no other is).
 QString volumeOf(const QStringList& roots, const QString& path);
+
+// A mount of a file system, as the kernel's mount table lists it.
+struct Mount {
+    QByteArray point; // where it is mounted, in bytes ("\040" and the like undone)
+    QByteArray root;  // the folder of the file system shown there: "/" for all of it
+    QByteArray type;  // "ext4", "fuseblk", "fuse.sshfs"
+};
+
+// The mounts of the device (a stat's st_dev), in the order of the table
+// text (the lines of /proc/self/mountinfo).
+QList<Mount> mountsOfDevice(const QByteArray& table, dev_t device);
+// The same from this process's own mount table.
+QList<Mount> mountsOfDevice(dev_t device);
 
 } // namespace tavil::platform
