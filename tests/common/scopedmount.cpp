@@ -13,6 +13,8 @@
 #include <sys/statfs.h>
 #include <unistd.h>
 
+using namespace Qt::Literals::StringLiterals;
+
 namespace tavil::test {
 
 namespace {
@@ -170,19 +172,26 @@ bool fuseMountedOn(const QByteArray& over)
 }
 
 // Formats a 16 MiB image; empty when made, else why not.
-QString makeCardImage(ScopedFuseCard::Type type, const QString& image)
+QString makeCardImage(ScopedCard::Type type, const QString& image)
 {
-    const bool exfat = type == ScopedFuseCard::Type::Exfat;
-    const QString mkfs = findTool(exfat ? QStringLiteral("mkfs.exfat") : QStringLiteral("mkntfs"));
+    struct Maker {
+        const char* tool;
+        const char* package;
+        QStringList options;
+    };
+    const Maker maker = type == ScopedCard::Type::Exfat ? Maker{"mkfs.exfat", "exfatprogs", {}}
+        : type == ScopedCard::Type::Ntfs               ? Maker{"mkntfs", "ntfs-3g", {u"-F"_s, u"-Q"_s}}
+                                                       : Maker{"mkfs.vfat", "dosfstools", {u"-F"_s, u"32"_s}};
+    const QString mkfs = findTool(QString::fromLatin1(maker.tool));
     if (mkfs.isEmpty())
-        return exfat ? QStringLiteral("mkfs.exfat (exfatprogs) is not installed")
-                     : QStringLiteral("mkntfs (ntfs-3g) is not installed");
+        return QStringLiteral("%1 (%2) is not installed").arg(QLatin1String(maker.tool), QLatin1String(maker.package));
     QFile file(image);
-    if (!file.open(QIODevice::WriteOnly) || !file.resize(16 * 1024 * 1024))
+    // FAT32 wants at least 32 MiB.
+    if (!file.open(QIODevice::WriteOnly) || !file.resize((type == ScopedCard::Type::Vfat ? 40 : 16) * 1024 * 1024))
         return QStringLiteral("cannot make the image file ") + image;
     file.close();
     QProcess p;
-    p.start(mkfs, exfat ? QStringList{image} : QStringList{QStringLiteral("-F"), QStringLiteral("-Q"), image});
+    p.start(mkfs, maker.options + QStringList{image});
     if (!p.waitForFinished(60000) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0)
         return mkfs + QStringLiteral(" failed: ") + QString::fromLocal8Bit(p.readAllStandardError());
     return {};
@@ -190,18 +199,47 @@ QString makeCardImage(ScopedFuseCard::Type type, const QString& image)
 
 } // namespace
 
-struct ScopedFuseCard::Driver {
+struct ScopedCard::Driver {
     QProcess process;
 };
 
-ScopedFuseCard::ScopedFuseCard(Type type, const QString& image, const QString& over)
-    : ScopedFuseCard(type, image, over, false)
+ScopedCard::ScopedCard(Type type, const QString& image, const QString& over)
+    : ScopedCard(type, image, over, false)
 {
 }
 
-ScopedFuseCard::ScopedFuseCard(Type type, const QString& image, const QString& over, bool reuse)
+const char* ScopedCard::name(Type type)
+{
+    switch (type) {
+    case Type::Exfat:
+        return "exfat-fuse";
+    case Type::Ntfs:
+        return "ntfs-3g";
+    case Type::Vfat:
+        break;
+    }
+    return "vfat";
+}
+
+ScopedCard::ScopedCard(Type type, const QString& image, const QString& over, bool reuse)
     : m_over(QFile::encodeName(over))
 {
+    if (type == Type::Vfat) {
+        if (!reuse) {
+            m_problem = makeCardImage(type, image);
+            if (!m_problem.isEmpty())
+                return;
+        }
+        QByteArray device;
+        m_problem = attachLoop(image, &device, &m_loopFd);
+        if (m_loopFd < 0)
+            return;
+        // As a desktop mounts a card: names in UTF-8, case kept as written.
+        m_mounted = ::mount(device.constData(), m_over.constData(), "vfat", 0, "utf8,shortname=mixed") == 0;
+        if (!m_mounted)
+            m_problem = errno == ENODEV ? QStringLiteral("this kernel has no vfat") : errnoText("mounting vfat");
+        return;
+    }
     const bool exfat = type == Type::Exfat;
     if (::access("/dev/fuse", R_OK | W_OK) != 0) {
         m_problem = errnoText("/dev/fuse");
@@ -251,7 +289,7 @@ ScopedFuseCard::ScopedFuseCard(Type type, const QString& image, const QString& o
     }
 }
 
-ScopedFuseCard::~ScopedFuseCard()
+ScopedCard::~ScopedCard()
 {
     unmount();
     if (m_loopFd >= 0) {
@@ -260,7 +298,7 @@ ScopedFuseCard::~ScopedFuseCard()
     }
 }
 
-bool ScopedFuseCard::unmount()
+bool ScopedCard::unmount()
 {
     bool clean = true;
     if (m_mounted) {

@@ -89,26 +89,27 @@ private:
 };
 
 // A fresh card formatted in the file `image` (in a test's temporary folder)
-// and mounted over the folder `over` by a FUSE driver, as a desktop mounts a
-// memory card or a USB disk: exFAT by exfat-fuse (through a loop device),
-// NTFS by ntfs-3g. The driver runs as a child of the test, so unmount()
-// waits until it has written everything back and the image can be read
-// again, and a driver that hangs is killed, never waited for long. Needs
-// root, /dev/fuse, the driver and its mkfs; tests skip with problem() when
-// mounted() is false.
-class ScopedFuseCard {
+// and mounted over the folder `over`, as a desktop mounts a memory card or a
+// USB disk: exFAT by exfat-fuse (through a loop device), NTFS by ntfs-3g,
+// FAT32 by the kernel's vfat (through a loop device; only where the kernel
+// has it). A FUSE driver runs as a child of the test, so unmount() waits
+// until it has written everything back and the image can be read again, and
+// a driver that hangs is killed, never waited for long. Needs root, the
+// driver (/dev/fuse for the FUSE ones) and its mkfs; tests skip with
+// problem() when mounted() is false.
+class ScopedCard {
 public:
-    enum class Type { Exfat, Ntfs };
-    ScopedFuseCard(Type type, const QString& image, const QString& over);
+    enum class Type { Exfat, Ntfs, Vfat };
+    ScopedCard(Type type, const QString& image, const QString& over);
     // The same image put in again: the file system as it was left.
-    ScopedFuseCard(Type type, const QString& image, const QString& over, bool reuse);
-    ~ScopedFuseCard();
-    ScopedFuseCard(const ScopedFuseCard&) = delete;
-    ScopedFuseCard& operator=(const ScopedFuseCard&) = delete;
+    ScopedCard(Type type, const QString& image, const QString& over, bool reuse);
+    ~ScopedCard();
+    ScopedCard(const ScopedCard&) = delete;
+    ScopedCard& operator=(const ScopedCard&) = delete;
 
     bool mounted() const { return m_mounted; }
     QString problem() const { return m_problem; }
-    static const char* name(Type type) { return type == Type::Exfat ? "exfat-fuse" : "ntfs-3g"; }
+    static const char* name(Type type);
     // The card taken out, its driver gone. False when it had to be forced.
     bool unmount();
 

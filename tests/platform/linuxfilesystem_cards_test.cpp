@@ -1,7 +1,9 @@
 // Renames and the trash on the disks users bring: memory cards and USB disks
-// formatted exFAT or NTFS, mounted by their FUSE drivers. exFAT there is
-// case-insensitive, has no RENAME_NOREPLACE and no hard links; NTFS through
-// ntfs-3g has hard links but refuses every rename flag.
+// formatted exFAT or NTFS, mounted by their FUSE drivers, and FAT32 mounted by
+// the kernel where it has vfat. exFAT there is case-insensitive, has no
+// RENAME_NOREPLACE and no hard links; NTFS through ntfs-3g has hard links but
+// refuses every rename flag; vfat is case-insensitive for ASCII letters,
+// takes RENAME_NOREPLACE and does nothing on a rename between two spellings.
 
 #include "platform/linuxfilesystem.h"
 #include "tests/common/datahomeguard.h"
@@ -23,14 +25,14 @@ using namespace Qt::Literals::StringLiterals;
 using namespace tavil::platform;
 using tavil::test::DataHomeGuard;
 using tavil::test::native;
-using tavil::test::ScopedFuseCard;
+using tavil::test::ScopedCard;
 using tavil::test::ScopedMount;
 using tavil::test::TempDir;
 using tavil::test::treeOf;
 
 namespace {
 
-using Type = ScopedFuseCard::Type;
+using Type = ScopedCard::Type;
 
 QStringList namesIn(const QString& folder)
 {
@@ -58,14 +60,14 @@ protected:
     {
         ASSERT_TRUE(dir.isValid());
         over = dir.createDir(u"card"_s);
-        card = std::make_unique<ScopedFuseCard>(GetParam(), image(), over);
+        card = std::make_unique<ScopedCard>(GetParam(), image(), over);
         if (!card->mounted())
-            GTEST_SKIP() << ScopedFuseCard::name(GetParam()) << ": " << card->problem().toStdString();
+            GTEST_SKIP() << ScopedCard::name(GetParam()) << ": " << card->problem().toStdString();
     }
 
     QString image() const { return dir.file(u"card.img"_s); }
     QString on(const QString& name) const { return over + u'/' + name; }
-    bool caseInsensitive() const { return GetParam() == Type::Exfat; }
+    bool caseInsensitive() const { return GetParam() != Type::Ntfs; }
 
     // The card taken out and put in again: what reached the disk.
     QStringList treeAfterReinserting()
@@ -73,7 +75,7 @@ protected:
         const QStringList before = treeOf(over);
         EXPECT_TRUE(card->unmount());
         card.reset();
-        card = std::make_unique<ScopedFuseCard>(GetParam(), image(), over, true);
+        card = std::make_unique<ScopedCard>(GetParam(), image(), over, true);
         EXPECT_TRUE(card->mounted()) << card->problem().toStdString();
         const QStringList after = treeOf(over);
         EXPECT_EQ(after, before);
@@ -82,13 +84,13 @@ protected:
 
     TempDir dir;
     QString over;
-    std::unique_ptr<ScopedFuseCard> card;
+    std::unique_ptr<ScopedCard> card;
     LinuxFileSystem fs;
 };
 
-INSTANTIATE_TEST_SUITE_P(Cards, CardTest, ::testing::Values(Type::Exfat, Type::Ntfs),
+INSTANTIATE_TEST_SUITE_P(Cards, CardTest, ::testing::Values(Type::Exfat, Type::Ntfs, Type::Vfat),
                          [](const ::testing::TestParamInfo<Type>& info) {
-                             return info.param == Type::Exfat ? "exfat" : "ntfs";
+                             return info.param == Type::Exfat ? "exfat" : info.param == Type::Ntfs ? "ntfs" : "vfat";
                          });
 
 // A change of case only renames, whatever letters: the driver's lookup of the
