@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 
 // The freedesktop trash: the user's own under the data folder for files of
@@ -95,27 +96,46 @@ QByteArray realFolderOf(const Loc& loc)
     return out;
 }
 
-// The top of the volume that holds an entry of device in realFolder: the
-// mount of that device the folder lies under, else one that shows the
-// whole file system. Found by the device, never by the text of the path, so
-// a path through a link to another volume finds that volume. Empty when no
-// mount point of the device can be reached (shadowed by a later mount).
-QByteArray volumeTopOf(dev_t device, const QByteArray& realFolder)
+// Whether point is the top of that mount now, not hidden by another one
+// mounted over it.
+bool reachable(const QByteArray& point, const Mount& mount)
 {
-    const QList<Mount> mounts = mountsOfDevice(device);
-    const auto reachable = [device](const QByteArray& point) {
-        struct stat st;
-        return ::stat(point.constData(), &st) == 0 && st.st_dev == device;
-    };
+    struct statx sx;
+    if (::statx(AT_FDCWD, point.constData(), AT_STATX_SYNC_AS_STAT, STATX_MNT_ID, &sx) != 0)
+        return false;
+    if (sx.stx_mask & STATX_MNT_ID)
+        return sx.stx_mnt_id == mount.id;
+    return makedev(sx.stx_dev_major, sx.stx_dev_minor) == mount.device;
+}
+
+// The top of the volume that holds loc, an entry of device in realFolder:
+// the mount it is reached through where the kernel tells it (exact even
+// where a file's device is not its mount's, as in btrfs subvolumes), else
+// the mount of that device the folder lies under, else one that shows the
+// whole file system. Found by the entry itself, never by the text of its
+// path, so a path through a link to another volume finds that volume. Empty
+// when no top of its mount can be reached.
+QByteArray volumeTopOf(const Loc& loc, dev_t device, const QByteArray& realFolder)
+{
+    const QList<Mount> mounts = systemMounts();
+    struct statx sx;
+    if (::statx(loc.dirFd, loc.c(), AT_SYMLINK_NOFOLLOW | AT_STATX_SYNC_AS_STAT, STATX_MNT_ID, &sx) == 0
+        && (sx.stx_mask & STATX_MNT_ID)) {
+        for (const Mount& m : mounts) {
+            if (m.id == sx.stx_mnt_id)
+                return reachable(m.point, m) ? m.point : QByteArray();
+        }
+    }
+    const QList<Mount> ofDevice = mountsOfDevice(device);
     QByteArray best;
-    for (const Mount& m : mounts) {
-        if ((best.isEmpty() || m.point.size() > best.size()) && isUnder(realFolder, m.point) && reachable(m.point))
+    for (const Mount& m : ofDevice) {
+        if ((best.isEmpty() || m.point.size() > best.size()) && isUnder(realFolder, m.point) && reachable(m.point, m))
             best = m.point;
     }
     if (!best.isEmpty())
         return best;
-    for (const Mount& m : mounts) {
-        if (m.root == "/" && reachable(m.point))
+    for (const Mount& m : ofDevice) {
+        if (m.root == "/" && reachable(m.point, m))
             return m.point;
     }
     return {};
@@ -224,7 +244,7 @@ FsStatus trashEntry(const Sys& sys, const Loc& loc)
     QByteArray realFolder = realFolderOf(loc);
     if (realFolder.isEmpty())
         realFolder = absolutePath.left(std::max<qsizetype>(1, absolutePath.lastIndexOf('/')));
-    const QByteArray top = volumeTopOf(st.st_dev, realFolder);
+    const QByteArray top = volumeTopOf(loc, st.st_dev, realFolder);
     if (top.isEmpty())
         return FsStatus{Err::Access, EXDEV, false};
     const QByteArray topPrefix = top == "/" ? QByteArray() : top;

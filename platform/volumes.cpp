@@ -71,17 +71,25 @@ QByteArray unescapeMountField(const QByteArray& field)
 
 } // namespace
 
-QList<Mount> mountsOfDevice(const QByteArray& table, dev_t device)
+QList<Mount> parseMountTable(const QByteArray& table)
 {
     // id parent major:minor root point options [optional...] - type source super
-    const QByteArray wanted = QByteArray::number(major(device)) + ':' + QByteArray::number(minor(device));
     QList<Mount> out;
     const QList<QByteArray> lines = table.split('\n');
     for (const QByteArray& line : lines) {
         const QList<QByteArray> fields = line.split(' ');
-        if (fields.size() < 5 || fields.at(2) != wanted)
+        if (fields.size() < 5)
             continue;
-        Mount m{unescapeMountField(fields.at(4)), unescapeMountField(fields.at(3)), {}};
+        const QList<QByteArray> numbers = fields.at(2).split(':');
+        bool idOk = false, majorOk = false, minorOk = false;
+        Mount m;
+        m.id = fields.at(0).toULongLong(&idOk);
+        if (numbers.size() == 2)
+            m.device = makedev(numbers.at(0).toUInt(&majorOk), numbers.at(1).toUInt(&minorOk));
+        if (!idOk || !majorOk || !minorOk)
+            continue;
+        m.root = unescapeMountField(fields.at(3));
+        m.point = unescapeMountField(fields.at(4));
         const qsizetype dash = fields.indexOf(QByteArrayLiteral("-"), 6);
         if (dash >= 0 && dash + 1 < fields.size())
             m.type = fields.at(dash + 1);
@@ -90,12 +98,19 @@ QList<Mount> mountsOfDevice(const QByteArray& table, dev_t device)
     return out;
 }
 
-QList<Mount> mountsOfDevice(dev_t device)
+QList<Mount> systemMounts()
 {
     QFile table(QStringLiteral("/proc/self/mountinfo"));
     if (!table.open(QIODevice::ReadOnly))
         return {};
-    return mountsOfDevice(table.readAll(), device);
+    return parseMountTable(table.readAll());
+}
+
+QList<Mount> mountsOfDevice(dev_t device)
+{
+    QList<Mount> out = systemMounts();
+    out.removeIf([device](const Mount& m) { return m.device != device; });
+    return out;
 }
 
 } // namespace tavil::platform
