@@ -34,26 +34,6 @@ namespace {
 
 using Type = ScopedCard::Type;
 
-QStringList namesIn(const QString& folder)
-{
-    QStringList names = QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
-    names.sort();
-    return names;
-}
-
-void writeFile(const QString& path, const QByteArray& data)
-{
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly)) << path.toStdString();
-    ASSERT_EQ(f.write(data), data.size());
-}
-
-QByteArray readFile(const QString& path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
-}
-
 class CardTest : public ::testing::TestWithParam<Type> {
 protected:
     void SetUp() override
@@ -67,6 +47,10 @@ protected:
 
     QString image() const { return dir.file(u"card.img"_s); }
     QString on(const QString& name) const { return over + u'/' + name; }
+    // What the tests make and read on the card, by the name on it.
+    void put(const QString& name, const QByteArray& data) const { dir.createFile(u"card/"_s + name, data); }
+    QByteArray read(const QString& name) const { return dir.read(u"card/"_s + name); }
+    QStringList names() const { return dir.list(u"card"_s); }
     bool caseInsensitive() const { return GetParam() != Type::Ntfs; }
 
     // The card taken out and put in again: what reached the disk.
@@ -111,16 +95,16 @@ TEST_P(CardTest, ChangeOfCaseOnlyRenames)
         SCOPED_TRACE(c.name);
         if (c.folder) {
             ASSERT_TRUE(QDir(over).mkdir(c.from));
-            writeFile(on(c.from + u"/inner.txt"_s), c.name);
+            put(c.from + u"/inner.txt"_s, c.name);
         } else {
-            writeFile(on(c.from), c.name);
+            put(c.from, c.name);
         }
         const FsStatus st = fs.rename(on(c.from), on(c.to));
         EXPECT_TRUE(st.ok()) << st.number() << " errno " << st.sysErrno;
-        EXPECT_EQ(namesIn(over), QStringList{c.to});
-        EXPECT_EQ(readFile(on(c.folder ? c.to + u"/inner.txt"_s : c.to)), QByteArray(c.name));
+        EXPECT_EQ(names(), QStringList{c.to});
+        EXPECT_EQ(read(c.folder ? c.to + u"/inner.txt"_s : c.to), QByteArray(c.name));
         const QStringList tree = treeAfterReinserting();
-        EXPECT_EQ(namesIn(over), QStringList{c.to});
+        EXPECT_EQ(names(), QStringList{c.to});
         EXPECT_EQ(tree.size(), 1);
         ASSERT_TRUE(c.folder ? QDir(on(c.to)).removeRecursively() : QFile::remove(on(c.to)));
     }
@@ -131,9 +115,9 @@ TEST_P(CardTest, ChangeOfCaseOnlyRenames)
 // name that only looks like another spelling is a clash with that file.
 TEST_P(CardTest, OtherFilesAreNeverReplaced)
 {
-    writeFile(on(u"a.txt"_s), "a");
-    writeFile(on(u"b.txt"_s), "b");
-    writeFile(on(u"c.txt"_s), "c");
+    put(u"a.txt"_s, "a");
+    put(u"b.txt"_s, "b");
+    put(u"c.txt"_s, "c");
     ASSERT_TRUE(fs.rename(on(u"a.txt"_s), on(u"X.TXT"_s)).ok());
     const FsStatus second = fs.rename(on(u"b.txt"_s), on(u"x.txt"_s));
     const FsStatus onto = fs.rename(on(u"c.txt"_s), on(caseInsensitive() ? u"B.TXT"_s : u"X.TXT"_s));
@@ -153,16 +137,16 @@ TEST_P(CardTest, OtherFilesAreNeverReplaced)
 TEST_P(CardTest, TwoProcessesNumberingTheSameFilesLoseNothing)
 {
     constexpr int kFiles = 400;
-    const auto source = [&](int i) { return on(u"src-%1.jpg"_s.arg(i, 3, 10, QChar(u'0'))); };
+    const auto source = [](int i) { return u"src-%1.jpg"_s.arg(i, 3, 10, QChar(u'0')); };
     // The first child numbers upwards, the second downwards: each aims at
     // names the other is filling.
-    const auto target = [&](int child, int i) {
-        return on(u"%1.jpg"_s.arg(child == 0 ? i : kFiles - 1 - i, 3, 10, QChar(u'0')));
+    const auto target = [](int child, int i) {
+        return u"%1.jpg"_s.arg(child == 0 ? i : kFiles - 1 - i, 3, 10, QChar(u'0'));
     };
     QStringList expected;
     for (int i = 0; i < kFiles; ++i) {
         const QByteArray data = "photo " + QByteArray::number(i);
-        writeFile(source(i), data);
+        put(source(i), data);
         expected.append(QString::fromLatin1(data));
     }
     expected.sort();
@@ -186,7 +170,7 @@ TEST_P(CardTest, TwoProcessesNumberingTheSameFilesLoseNothing)
             QByteArray results(kFiles, '?');
             for (int step = 0; step < kFiles; ++step) {
                 const int i = child == 0 ? step : kFiles - 1 - step;
-                const FsStatus st = own.rename(source(i), target(child, i));
+                const FsStatus st = own.rename(on(source(i)), on(target(child, i)));
                 results[i] = st.ok() ? 'o' : st.err == Err::Exists ? 'e' : st.err == Err::NotFound ? 'n' : 'x';
             }
             const bool written = ::write(pipes[child][1], results.constData(), size_t(results.size())) == kFiles;
@@ -229,11 +213,11 @@ TEST_P(CardTest, TwoProcessesNumberingTheSameFilesLoseNothing)
         EXPECT_FALSE(first == 'o' && second == 'o');
         for (int child = 0; child < 2; ++child) {
             if (results[child].at(i) == 'o') {
-                EXPECT_EQ(readFile(target(child, i)), "photo " + QByteArray::number(i));
+                EXPECT_EQ(read(target(child, i)), "photo " + QByteArray::number(i));
             }
         }
         if (first != 'o' && second != 'o') {
-            EXPECT_EQ(readFile(source(i)), "photo " + QByteArray::number(i));
+            EXPECT_EQ(read(source(i)), "photo " + QByteArray::number(i));
         }
     }
     EXPECT_GT(results[0].count('e') + results[1].count('e'), 0) << "the two never met: nothing was shown";
@@ -247,25 +231,25 @@ TEST_P(CardTest, TrashTakesFilesAndFolders)
     TempDir data;
     ASSERT_TRUE(data.isValid());
     const DataHomeGuard home(data.root());
-    writeFile(on(u"写真.jpg"_s), "photo");
+    put(u"写真.jpg"_s, "photo");
     ASSERT_TRUE(QDir(over).mkdir(u"Folder"_s));
-    writeFile(on(u"Folder/inner.txt"_s), "inner");
-    writeFile(on(u"second.jpg"_s), "second");
+    put(u"Folder/inner.txt"_s, "inner");
+    put(u"second.jpg"_s, "second");
 
     for (const QString& name : {u"写真.jpg"_s, u"Folder"_s}) {
         const FsStatus st = fs.moveToTrash(on(name));
         EXPECT_TRUE(st.ok()) << name.toStdString() << ": " << st.number() << " errno " << st.sysErrno;
     }
     const QString trash = u".Trash-%1"_s.arg(::getuid());
-    EXPECT_EQ(namesIn(over), (QStringList{trash, u"second.jpg"_s}));
+    EXPECT_EQ(names(), (QStringList{trash, u"second.jpg"_s}));
     const QStringList tree = treeAfterReinserting();
     EXPECT_EQ(tree.size(), 5) << tree.join(u'\n').toStdString();
     EXPECT_TRUE(tree.contains(trash + u"/files/Folder/inner.txt=inner"_s));
     EXPECT_TRUE(tree.contains(trash + u"/files/写真.jpg=photo"_s));
     EXPECT_TRUE(tree.contains(u"second.jpg=second"_s));
     // Recorded relative to the top of the card.
-    EXPECT_TRUE(readFile(on(trash + u"/info/写真.jpg.trashinfo"_s)).contains("\nPath=%E5%86%99%E7%9C%9F.jpg\n"));
-    EXPECT_TRUE(readFile(on(trash + u"/info/Folder.trashinfo"_s)).contains("\nPath=Folder\n"));
+    EXPECT_TRUE(read(trash + u"/info/写真.jpg.trashinfo"_s).contains("\nPath=%E5%86%99%E7%9C%9F.jpg\n"));
+    EXPECT_TRUE(read(trash + u"/info/Folder.trashinfo"_s).contains("\nPath=Folder\n"));
     EXPECT_FALSE(QFile::exists(data.file(u"Trash"_s)));
 }
 
@@ -282,7 +266,7 @@ TEST(VolumeTrashByDevice, AFileReachedThroughALinkToAnotherVolume)
         GTEST_SKIP() << "cannot mount a tmpfs here";
     const DataHomeGuard home(data.root());
     ASSERT_EQ(::symlink(native(media).constData(), native(dir.file(u"usb"_s)).constData()), 0);
-    writeFile(media + u"/photo.jpg"_s, "photo");
+    dir.createFile(u"media/photo.jpg"_s, "photo");
     const QString uid = QString::number(::getuid());
     struct stat before;
     const bool rootTrashBefore = ::lstat(("/.Trash-" + uid.toLatin1()).constData(), &before) == 0;
@@ -292,9 +276,9 @@ TEST(VolumeTrashByDevice, AFileReachedThroughALinkToAnotherVolume)
     EXPECT_TRUE(st.ok()) << st.number() << " errno " << st.sysErrno;
     EXPECT_EQ(treeOf(media), (QStringList{u".Trash-"_s + uid + u"/files/photo.jpg=photo"_s,
                                           u".Trash-"_s + uid + u"/info/photo.jpg.trashinfo="_s
-                                              + readFile(media + u"/.Trash-"_s + uid + u"/info/photo.jpg.trashinfo"_s)}));
-    EXPECT_TRUE(readFile(media + u"/.Trash-"_s + uid + u"/info/photo.jpg.trashinfo"_s).contains("\nPath=photo.jpg\n"));
-    EXPECT_EQ(namesIn(dir.path()), (QStringList{u"media"_s, u"usb"_s}));
+                                              + dir.read(u"media/.Trash-"_s + uid + u"/info/photo.jpg.trashinfo"_s)}));
+    EXPECT_TRUE(dir.read(u"media/.Trash-"_s + uid + u"/info/photo.jpg.trashinfo"_s).contains("\nPath=photo.jpg\n"));
+    EXPECT_EQ(dir.list(), (QStringList{u"media"_s, u"usb"_s}));
     EXPECT_FALSE(QFile::exists(data.file(u"Trash"_s)));
     struct stat after;
     EXPECT_EQ(::lstat(("/.Trash-" + uid.toLatin1()).constData(), &after) == 0, rootTrashBefore);
