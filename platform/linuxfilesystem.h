@@ -47,7 +47,8 @@ public:
     //   "renameat2"  the new path of a rename (or of a move's first attempt,
     //                or of an entry going into the trash); a change of case
     //                on a case-insensitive mount goes through a temporary
-    //                name of the program's own, so it is called twice
+    //                name of the program's own: called for the new path,
+    //                the temporary one, then the new path again
     //   "link"       the new name, where renameat2 lacks RENAME_NOREPLACE
     //   "rename"     the new name, where neither RENAME_NOREPLACE nor links
     //                exist (renamed onto the program's own placeholder)

@@ -6,10 +6,12 @@
 #include <QStandardPaths>
 
 #include <cerrno>
+#include <csignal>
 #include <cstring>
 #include <fcntl.h>
 #include <linux/loop.h>
 #include <sys/ioctl.h>
+#include <sys/prctl.h>
 #include <sys/statfs.h>
 #include <unistd.h>
 
@@ -272,6 +274,9 @@ ScopedCard::ScopedCard(Type type, const QString& image, const QString& over, boo
     const QString log = image + QStringLiteral(".log");
     p.setStandardOutputFile(log);
     p.setStandardErrorFile(log, QIODevice::Append);
+    // Should the test die without taking the card out, the driver goes with
+    // it and takes its mount along.
+    p.setChildProcessModifier([] { ::prctl(PR_SET_PDEATHSIG, SIGTERM); });
     p.start(driver, args);
     if (!p.waitForStarted(10000)) {
         m_problem = driver + QStringLiteral(" did not start");
