@@ -99,6 +99,15 @@ QString attachLoop(const QString& image, QByteArray* device, int* loopFd)
     return problem;
 }
 
+// Gives the loop device back (once nothing else holds it).
+void detachLoop(int loopFd)
+{
+    if (loopFd < 0)
+        return;
+    (void)::ioctl(loopFd, LOOP_CLR_FD, 0);
+    ::close(loopFd);
+}
+
 } // namespace
 
 ScopedLoopMount::ScopedLoopMount(const QString& image, const QString& over) : ScopedLoopMount(image, over, false) {}
@@ -126,10 +135,7 @@ void ScopedLoopMount::attach(const QString& image, bool reuse)
 ScopedLoopMount::~ScopedLoopMount()
 {
     unmount();
-    if (m_loopFd >= 0) {
-        (void)::ioctl(m_loopFd, LOOP_CLR_FD, 0);
-        ::close(m_loopFd);
-    }
+    detachLoop(m_loopFd);
 }
 
 bool ScopedLoopMount::unmount()
@@ -297,10 +303,7 @@ ScopedCard::ScopedCard(Type type, const QString& image, const QString& over, boo
 ScopedCard::~ScopedCard()
 {
     unmount();
-    if (m_loopFd >= 0) {
-        (void)::ioctl(m_loopFd, LOOP_CLR_FD, 0);
-        ::close(m_loopFd);
-    }
+    detachLoop(m_loopFd);
 }
 
 bool ScopedCard::unmount()
