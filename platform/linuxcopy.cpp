@@ -2,7 +2,6 @@
 #include "platform/linuxops.h"
 
 #include <QDateTime>
-#include <QRandomGenerator>
 
 #include <cerrno>
 #include <linux/fs.h>
@@ -36,9 +35,7 @@ public:
             return e;
         // No unnamed files here: a hidden name, removed on failure.
         for (int attempt = 0; attempt < 100; ++attempt) {
-            const QByteArray name = ".tavil-" + QByteArray::number(QRandomGenerator::global()->generate64(), 16)
-                                    + ".tmp";
-            const Loc loc = sibling(target, name);
+            const Loc loc = sibling(target, temporaryName());
             e = m_sys.open(loc, O_CREAT | O_EXCL | O_WRONLY | O_NOFOLLOW, 0600, m_fd.out());
             if (e == 0) {
                 m_named = loc;

@@ -7,6 +7,7 @@
 #include "platform/linuxsys.h"
 #include "platform/linuxwatch.h"
 #include "platform/names.h"
+#include "platform/volumes.h"
 
 #include <QDateTime>
 #include <QFile>
@@ -17,7 +18,6 @@
 #include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <sys/statfs.h>
-#include <sys/sysmacros.h>
 #include <unistd.h>
 
 namespace tavil::platform {
@@ -84,24 +84,14 @@ bool statxOf(const Loc& loc, struct statx* sx)
 bool isNetworkFuse(dev_t device)
 {
     // The kind of a FUSE mount is only known from the mount table.
-    QFile table(QStringLiteral("/proc/self/mountinfo"));
-    if (!table.open(QIODevice::ReadOnly))
-        return false;
-    const QByteArray wanted = QByteArray::number(major(device)) + ':' + QByteArray::number(minor(device));
     static const char* const kNetworkTypes[] = {
         "fuse.sshfs", "fuse.rclone", "fuse.s3fs", "fuse.gcsfuse", "fuse.curlftpfs",
         "fuse.smbnetfs", "fuse.glusterfs", "fuse.ceph-fuse", "fuse.davfs", "fuse.gvfsd-fuse",
     };
-    const QList<QByteArray> lines = table.readAll().split('\n');
-    for (const QByteArray& line : lines) {
-        const QList<QByteArray> fields = line.split(' ');
-        if (fields.size() < 3 || fields.at(2) != wanted)
-            continue;
-        const qsizetype dash = fields.indexOf(QByteArrayLiteral("-"));
-        if (dash < 0 || dash + 1 >= fields.size())
-            continue;
+    const QList<Mount> mounts = mountsOfDevice(device);
+    for (const Mount& mount : mounts) {
         for (const char* type : kNetworkTypes) {
-            if (fields.at(dash + 1) == type)
+            if (mount.type == type)
                 return true;
         }
     }

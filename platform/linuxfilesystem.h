@@ -47,17 +47,23 @@ public:
     // They let tests provoke EXDEV, ENOSPC or EACCES where root or one file
     // system cannot. The calls and the path each is given:
     //   "renameat2"  the new path of a rename (or of a move's first attempt,
-    //                or of an entry going into the trash)
+    //                or of an entry going into the trash); a change of case
+    //                on a case-insensitive mount goes through a temporary
+    //                name of the program's own: called for the new path,
+    //                the temporary one, then the new path again
     //   "link"       the new name, where renameat2 lacks RENAME_NOREPLACE
-    //   "rename"     the new name of a case-only change, or of the last
-    //                resort where neither RENAME_NOREPLACE nor links exist
+    //   "rename"     the new name, where neither RENAME_NOREPLACE nor links
+    //                exist (renamed onto the program's own placeholder)
     //   "unlink"     the file removed (remove, the old name after link, a
     //                moved source, a copy taken back)
     //   "rmdir"      the folder removed
-    //   "mkdir"      the folder made
+    //   "mkdir"      the folder made, or the placeholder of a folder's new
+    //                name where neither RENAME_NOREPLACE nor links exist
     //   "open"       a copy's source, the target folder (for the unnamed
     //                temporary file), a named temporary file's path, the
-    //                file openable() tries, or a trash info file
+    //                file openable() tries, a trash info file, or the
+    //                placeholder of a file's new name where neither
+    //                RENAME_NOREPLACE nor links exist
     //   "write"      a copy's final target path, once per chunk of data
     //   "fsync"      a moved file's final target path
     //   "linkat"     a copy's final target path, when it is given its name

@@ -11,6 +11,13 @@ namespace tavil::platform::lfs {
 // Renames to a target whose name is already final; never replaces.
 FsStatus renameEntry(const Sys& sys, const Loc& from, const Loc& to);
 
+// The move under renameEntry, for any two places on one file system:
+// RENAME_NOREPLACE, else a hard link and the old name removed, else the new
+// name reserved by an empty placeholder of the program's own that alone is
+// renamed over. Never replaces anything else. 0 or errno; EEXIST when the
+// name is taken.
+int moveNoReplace(const Sys& sys, const Loc& from, const Loc& to);
+
 struct CopyOptions {
     // A move across file systems keeps the creation time (it is still the
     // same file) and must be on disk before the source goes; a copy is a new

@@ -1,5 +1,7 @@
 #include "platform/linuxsys.h"
 
+#include <QRandomGenerator>
+
 #include <cerrno>
 #include <climits>
 #include <cstdio>
@@ -83,6 +85,11 @@ Loc sibling(const Loc& loc, const QByteArray& asciiName)
 QByteArray lastPartOf(const Loc& loc)
 {
     return loc.rel.mid(loc.rel.lastIndexOf('/') + 1);
+}
+
+QByteArray temporaryName()
+{
+    return ".tavil-" + QByteArray::number(QRandomGenerator::global()->generate64(), 16) + ".tmp";
 }
 
 QByteArray pathForXattr(const Loc& loc)

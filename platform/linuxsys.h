@@ -67,6 +67,9 @@ Loc folderOf(const Loc& loc);
 Loc sibling(const Loc& loc, const QByteArray& asciiName);
 // The last part of loc's name, as bytes.
 QByteArray lastPartOf(const Loc& loc);
+// A hidden name of the program's own for an entry on its way somewhere
+// (".tavil-<random>.tmp"): taken by nobody else, and a fresh one each time.
+QByteArray temporaryName();
 // A path the path-only calls (the xattr family) can take: the whole path, or
 // the held folder through /proc/self/fd.
 QByteArray pathForXattr(const Loc& loc);
@@ -83,8 +86,8 @@ public:
     }
 
     int renameNoReplace(const Loc& from, const Loc& to) const;
-    // Replaces an existing target: only for a case-only change of one entry
-    // and the documented fallback where nothing better exists.
+    // Replaces an existing target: only onto the program's own placeholder,
+    // where a file system has neither RENAME_NOREPLACE nor hard links.
     int plainRename(const Loc& from, const Loc& to) const;
     int link(const Loc& from, const Loc& to) const; // never follows a link
     int unlink(const Loc& loc) const;

@@ -1,13 +1,18 @@
 #include "platform/fsname.h"
 #include "platform/linuxops.h"
+#include "platform/volumes.h"
 
 #include <QDateTime>
-#include <QFile>
 #include <QList>
 
+#include <algorithm>
+
 #include <cerrno>
+#include <climits>
+#include <cstdlib>
 #include <cstring>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 
 // The freedesktop trash: the user's own under the data folder for files of
@@ -63,25 +68,6 @@ bool ownTrashFolder(const QByteArray& path)
     return ::lstat(path.constData(), &st) == 0 && S_ISDIR(st.st_mode) && st.st_uid == ::getuid();
 }
 
-// "\040" and the like, as the mount table writes blanks in mount points.
-QByteArray unescapeMountPoint(const QByteArray& field)
-{
-    QByteArray out;
-    for (qsizetype i = 0; i < field.size(); ++i) {
-        if (field[i] == '\\' && i + 3 < field.size()) {
-            bool ok = false;
-            const int value = field.mid(i + 1, 3).toInt(&ok, 8);
-            if (ok) {
-                out += char(value);
-                i += 3;
-                continue;
-            }
-        }
-        out += field[i];
-    }
-    return out;
-}
-
 bool isUnder(const QByteArray& path, const QByteArray& folder)
 {
     if (folder == "/")
@@ -89,23 +75,70 @@ bool isUnder(const QByteArray& path, const QByteArray& folder)
     return path == folder || (path.startsWith(folder) && path.at(folder.size()) == '/');
 }
 
-// The mount point that holds path: the longest one that is a prefix of it.
-QByteArray mountPointOf(const QByteArray& path)
+// The folder that holds loc, with every link on the way resolved: where the
+// entry really is, whatever path led to it.
+QByteArray realFolderOf(const Loc& loc)
 {
-    QFile table(QStringLiteral("/proc/self/mountinfo"));
-    QByteArray best = "/";
-    if (!table.open(QIODevice::ReadOnly))
-        return best;
-    const QList<QByteArray> lines = table.readAll().split('\n');
-    for (const QByteArray& line : lines) {
-        const QList<QByteArray> fields = line.split(' ');
-        if (fields.size() < 5)
-            continue;
-        const QByteArray point = unescapeMountPoint(fields.at(4));
-        if (point.size() > best.size() && isUnder(path, point))
-            best = point;
+    const Loc folder = folderOf(loc);
+    if (folder.held()) {
+        const QByteArray link = "/proc/self/fd/" + QByteArray::number(folder.dirFd);
+        char buffer[PATH_MAX];
+        const ssize_t n = ::readlink(link.constData(), buffer, sizeof buffer);
+        if (n <= 0 || size_t(n) >= sizeof buffer)
+            return {};
+        return QByteArray(buffer, n);
     }
-    return best;
+    char* real = ::realpath(folder.c(), nullptr);
+    if (!real)
+        return {};
+    const QByteArray out(real);
+    std::free(real);
+    return out;
+}
+
+// Whether point is the top of that mount now, not hidden by another one
+// mounted over it.
+bool reachable(const QByteArray& point, const Mount& mount)
+{
+    struct statx sx;
+    if (::statx(AT_FDCWD, point.constData(), AT_STATX_SYNC_AS_STAT, STATX_MNT_ID, &sx) != 0)
+        return false;
+    if (sx.stx_mask & STATX_MNT_ID)
+        return sx.stx_mnt_id == mount.id;
+    return makedev(sx.stx_dev_major, sx.stx_dev_minor) == mount.device;
+}
+
+// The top of the volume that holds loc, an entry of device in realFolder:
+// the mount it is reached through where the kernel tells it (exact even
+// where a file's device is not its mount's, as in btrfs subvolumes), else
+// the mount of that device the folder lies under, else one that shows the
+// whole file system. Found by the entry itself, never by the text of its
+// path, so a path through a link to another volume finds that volume. Empty
+// when no top of its mount can be reached.
+QByteArray volumeTopOf(const Loc& loc, dev_t device, const QByteArray& realFolder)
+{
+    const QList<Mount> mounts = systemMounts();
+    struct statx sx;
+    if (::statx(loc.dirFd, loc.c(), AT_SYMLINK_NOFOLLOW | AT_STATX_SYNC_AS_STAT, STATX_MNT_ID, &sx) == 0
+        && (sx.stx_mask & STATX_MNT_ID)) {
+        for (const Mount& m : mounts) {
+            if (m.id == sx.stx_mnt_id)
+                return reachable(m.point, m) ? m.point : QByteArray();
+        }
+    }
+    const QList<Mount> ofDevice = mountsOfDevice(device);
+    QByteArray best;
+    for (const Mount& m : ofDevice) {
+        if ((best.isEmpty() || m.point.size() > best.size()) && isUnder(realFolder, m.point) && reachable(m.point, m))
+            best = m.point;
+    }
+    if (!best.isEmpty())
+        return best;
+    for (const Mount& m : ofDevice) {
+        if (m.root == "/" && reachable(m.point, m))
+            return m.point;
+    }
+    return {};
 }
 
 // Letters, digits, "/" and the marks that need no escaping stay; every other
@@ -165,7 +198,9 @@ int trashInto(const Sys& sys, const Loc& loc, const QByteArray& absolutePath, co
             ::unlink(infoLoc.c());
             return written;
         }
-        const int moved = sys.renameNoReplace(loc, absolute(files + '/' + candidate));
+        // The info file reserves the name; the move never replaces either,
+        // whatever the file system offers.
+        const int moved = moveNoReplace(sys, loc, absolute(files + '/' + candidate));
         if (moved == 0)
             return 0;
         ::unlink(infoLoc.c());
@@ -206,8 +241,20 @@ FsStatus trashEntry(const Sys& sys, const Loc& loc)
                 return FsStatus{e == ENOENT ? Err::NotFound : Err::Access, e, false};
         }
     }
-    const QByteArray top = mountPointOf(absolutePath);
+    QByteArray realFolder = realFolderOf(loc);
+    if (realFolder.isEmpty())
+        realFolder = absolutePath.left(std::max<qsizetype>(1, absolutePath.lastIndexOf('/')));
+    const QByteArray top = volumeTopOf(loc, st.st_dev, realFolder);
+    if (top.isEmpty())
+        return FsStatus{Err::Access, EXDEV, false};
     const QByteArray topPrefix = top == "/" ? QByteArray() : top;
+    // Recorded where the entry really is: relative to the top of the volume
+    // when it lies below it, else as a whole path.
+    QByteArray recordedFrom;
+    if (isUnder(realFolder, top)) {
+        absolutePath = (realFolder == "/" ? QByteArray() : realFolder) + '/' + lastPartOf(loc);
+        recordedFrom = top;
+    }
     const QByteArray uid = QByteArray::number(::getuid());
     QList<TrashCandidate> candidates;
     struct stat shared;
@@ -215,8 +262,8 @@ FsStatus trashEntry(const Sys& sys, const Loc& loc)
     // The volume's shared trash counts only as a sticky folder that is not
     // a link.
     if (::lstat(sharedTrash.constData(), &shared) == 0 && S_ISDIR(shared.st_mode) && (shared.st_mode & S_ISVTX))
-        candidates.append({sharedTrash + '/' + uid, top});
-    candidates.append({topPrefix + "/.Trash-" + uid, top});
+        candidates.append({sharedTrash + '/' + uid, recordedFrom});
+    candidates.append({topPrefix + "/.Trash-" + uid, recordedFrom});
 
     int last = EXDEV;
     for (const TrashCandidate& trash : std::as_const(candidates)) {

@@ -1,11 +1,11 @@
 #!/usr/bin/env bash
 # Installs, with apt-get, whatever of the build and test tools a Debian 12
 # machine lacks: compiler, CMake, Ninja, GoogleTest, Qt 6 with its Japanese
-# translation, a Japanese font, and the card file systems the tests mount
-# (exFAT and NTFS through FUSE).
+# translation, a Japanese font, and the FUSE drivers and mkfs tools of the
+# memory-card file systems the tests mount (exFAT, NTFS, FAT32).
 set -euo pipefail
 packages=(g++ cmake ninja-build pkg-config libgtest-dev libgmock-dev qt6-base-dev libicu-dev
-          qt6-translations-l10n fonts-ipafont-gothic attr exfat-fuse exfatprogs ntfs-3g fuse3)
+          qt6-translations-l10n fonts-ipafont-gothic attr exfat-fuse exfatprogs ntfs-3g dosfstools)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")

@@ -3,6 +3,8 @@
 #include <QByteArray>
 #include <QString>
 
+#include <memory>
+
 #include <sys/mount.h>
 
 namespace tavil::test {
@@ -67,35 +69,6 @@ private:
     QString m_problem;
 };
 
-// A card of a Windows file system, made fresh in the file `image` and
-// mounted over `over` by its FUSE driver: exFAT by exfat-fuse (through a
-// loop device: it wants a block device), NTFS by ntfs-3g. Unmounted (lazily
-// when busy, so a stuck driver can't hang the tests) and its loop device
-// given back at the latest when this goes. Needs root, /dev/fuse and the
-// tools; tests skip with problem() when mounted() is false.
-class ScopedFuseCard {
-public:
-    enum class Kind { Exfat, Ntfs };
-    // reuse: the image put in again as it was left, not made anew.
-    ScopedFuseCard(Kind kind, const QString& image, const QString& over, bool reuse = false);
-    ~ScopedFuseCard();
-    ScopedFuseCard(const ScopedFuseCard&) = delete;
-    ScopedFuseCard& operator=(const ScopedFuseCard&) = delete;
-
-    bool mounted() const { return m_mounted; }
-    QString problem() const { return m_problem; }
-    // The card taken out. False when something still held the volume (it is
-    // then taken away lazily).
-    bool unmount();
-
-private:
-    QByteArray m_over;
-    QByteArray m_device; // /dev/loopN, for exFAT
-    int m_loopFd = -1;
-    bool m_mounted = false;
-    QString m_problem;
-};
-
 // The folder `lower` seen through an overlay mounted on scratch/merged, with
 // its writable layer in scratch/upper: the file system of a live system or a
 // container. The lower folder is filled first and left alone afterwards.
@@ -113,6 +86,40 @@ public:
 private:
     QString m_merged;
     bool m_mounted = false;
+};
+
+// A fresh card formatted in the file `image` (in a test's temporary folder)
+// and mounted over the folder `over`, as a desktop mounts a memory card or a
+// USB disk: exFAT by exfat-fuse (through a loop device), NTFS by ntfs-3g,
+// FAT32 by the kernel's vfat (through a loop device; only where the kernel
+// has it). A FUSE driver runs as a child of the test, so unmount() waits
+// until it has written everything back and the image can be read again, and
+// a driver that hangs is killed, never waited for long. Needs root, the
+// driver (/dev/fuse for the FUSE ones) and its mkfs; tests skip with
+// problem() when mounted() is false.
+class ScopedCard {
+public:
+    enum class Type { Exfat, Ntfs, Vfat };
+    ScopedCard(Type type, const QString& image, const QString& over);
+    // The same image put in again: the file system as it was left.
+    ScopedCard(Type type, const QString& image, const QString& over, bool reuse);
+    ~ScopedCard();
+    ScopedCard(const ScopedCard&) = delete;
+    ScopedCard& operator=(const ScopedCard&) = delete;
+
+    bool mounted() const { return m_mounted; }
+    QString problem() const { return m_problem; }
+    static const char* name(Type type);
+    // The card taken out, its driver gone. False when it had to be forced.
+    bool unmount();
+
+private:
+    struct Driver;
+    QByteArray m_over;
+    std::unique_ptr<Driver> m_driver;
+    int m_loopFd = -1;
+    bool m_mounted = false;
+    QString m_problem;
 };
 
 } // namespace tavil::test

@@ -83,9 +83,9 @@ TEST(RefusedNameTest, MessageNamesTheFileAndWhy)
             SCOPED_TRACE(std::string(c.name) + (card ? " on an exFAT card" : " on the disk"));
             RunBench b;
             const QString folder = b.dir.createDir(QStringLiteral("card"));
-            std::unique_ptr<ScopedFuseCard> mount;
+            std::unique_ptr<ScopedCard> mount;
             if (card) {
-                mount = std::make_unique<ScopedFuseCard>(ScopedFuseCard::Kind::Exfat, b.logDir.file(QStringLiteral("card.img")),
+                mount = std::make_unique<ScopedCard>(ScopedCard::Type::Exfat, b.logDir.file(QStringLiteral("card.img")),
                                                          folder);
                 if (!mount->mounted()) {
                     std::cout << "[  SKIPPED ] " << c.name << ": " << mount->problem().toStdString() << '\n';

@@ -160,14 +160,14 @@ TEST(Form1RunFolder, FolderReplacedUnderTheBrowser)
 // the folder on show refused.
 TEST(Form1RunFolder, CardSwappedOrCachesDroppedWhileShown)
 {
-    using Kind = ScopedFuseCard::Kind;
+    using Kind = ScopedCard::Type;
     for (const auto& [kind, name] : {std::pair{Kind::Exfat, "exfat"}, std::pair{Kind::Ntfs, "ntfs"}}) {
         for (const bool swap : {true, false}) {
             SCOPED_TRACE(std::string(name) + (swap ? " swapped" : " caches dropped"));
             WindowBench b;
             b.fs.real.hideUniqueMountId = true;
             const QString point = b.dir.createDir(QStringLiteral("media"));
-            auto card = std::make_unique<ScopedFuseCard>(kind, b.data.file(QStringLiteral("first.img")), point);
+            auto card = std::make_unique<ScopedCard>(kind, b.data.file(QStringLiteral("first.img")), point);
             if (!card->mounted()) {
                 std::cout << "[  SKIPPED ] " << name << ": " << card->problem().toStdString() << '\n';
                 break;
@@ -179,11 +179,11 @@ TEST(Form1RunFolder, CardSwappedOrCachesDroppedWhileShown)
             ASSERT_EQ(b.form->browser().path(), d);
             ASSERT_TRUE(b.form->tabs().selectTab(2));
             b.find<QComboBox>("Text8")->setEditText(QStringLiteral("dat"));
-            std::unique_ptr<ScopedFuseCard> other;
+            std::unique_ptr<ScopedCard> other;
             if (swap) {
                 ASSERT_TRUE(card->unmount()) << "the folder on show kept the card busy";
                 card.reset();
-                other = std::make_unique<ScopedFuseCard>(kind, b.data.file(QStringLiteral("second.img")), point);
+                other = std::make_unique<ScopedCard>(kind, b.data.file(QStringLiteral("second.img")), point);
                 ASSERT_TRUE(other->mounted()) << other->problem().toStdString();
                 b.dir.createFile(QStringLiteral("media/DCIM/a.txt"), "never shown");
             } else {

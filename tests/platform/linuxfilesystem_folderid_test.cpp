@@ -387,12 +387,12 @@ TEST(FolderWatchTest, GoneOnlyWhenTheFolderWent)
 // known, so it stays the listed one.
 TEST(FolderWatchTest, CardSwappedOrCachesDroppedOnFuse)
 {
-    using Kind = ScopedFuseCard::Kind;
+    using Kind = ScopedCard::Type;
     for (const auto& [kind, name] : {std::pair{Kind::Exfat, "exfat"}, std::pair{Kind::Ntfs, "ntfs"}}) {
         SCOPED_TRACE(name);
         TempDir t;
         const QString point = t.createDir(QStringLiteral("media"));
-        auto first = std::make_unique<ScopedFuseCard>(kind, t.file(QStringLiteral("first.img")), point);
+        auto first = std::make_unique<ScopedCard>(kind, t.file(QStringLiteral("first.img")), point);
         if (!first->mounted()) {
             std::cout << "[  SKIPPED ] " << name << ": " << first->problem().toStdString() << '\n';
             continue;
@@ -416,7 +416,7 @@ TEST(FolderWatchTest, CardSwappedOrCachesDroppedOnFuse)
 
         EXPECT_TRUE(first->unmount()) << "the shown folder kept the card busy";
         first.reset();
-        ScopedFuseCard second(kind, t.file(QStringLiteral("second.img")), point);
+        ScopedCard second(kind, t.file(QStringLiteral("second.img")), point);
         ASSERT_TRUE(second.mounted()) << second.problem().toStdString();
         ASSERT_TRUE(QDir().mkdir(d));
         EXPECT_FALSE(platform::sameFolder(fs.folderId(d), listed));

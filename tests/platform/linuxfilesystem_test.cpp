@@ -1,5 +1,6 @@
 #include "platform/dosattrib.h"
 #include "platform/linuxfilesystem.h"
+#include "tests/common/datahomeguard.h"
 #include "tests/common/faults.h"
 #include "tests/common/tempdir.h"
 
@@ -10,6 +11,7 @@
 #include <QFileInfo>
 #include <QMap>
 
+#include <algorithm>
 #include <functional>
 
 #include <cerrno>
@@ -22,6 +24,7 @@
 
 using namespace Qt::Literals::StringLiterals;
 using namespace tavil::platform;
+using tavil::test::DataHomeGuard;
 using tavil::test::Faults;
 using tavil::test::TempDir;
 
@@ -203,6 +206,93 @@ TEST_F(FileSystemTest, CaseOnlyRenameOfOneFile)
     }
 }
 
+// The kernel's vfat as a rename meets it: RENAME_NOREPLACE onto another
+// spelling of an existing entry says EEXIST (its lookup folds case, the
+// listing keeps the old spelling), and a plain rename between two spellings
+// of one entry does nothing at all. Which letters a mount folds is its own
+// affair: accented and full-width letters too are only a change of case.
+TEST_F(FileSystemTest, CaseOnlyRenameOnACaseInsensitiveMount)
+{
+    const struct {
+        const char* name;
+        QString from, to;
+    } cases[] = {
+        {"ascii", u"IMG_0001.JPG"_s, u"img_0001.jpg"_s},
+        {"accented", u"café.jpg"_s, u"CAFÉ.jpg"_s},
+        {"fullWidth", u"ａｂ.txt"_s, u"ＡＢ.txt"_s},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString from = dir.createFile(c.from, c.name);
+        const QString to = dir.file(c.to);
+        faults.calls.clear();
+        faults.rule = [&](const QString& call, const QString& path) {
+            return call == u"renameat2" && path == to && QFile::exists(from) ? EEXIST : 0;
+        };
+        const FsStatus st = fs.rename(from, to);
+        ASSERT_TRUE(st.ok()) << st.number();
+        EXPECT_EQ(dir.list(), QStringList{c.to});
+        EXPECT_EQ(dir.read(c.to), QByteArray(c.name));
+        // Never the plain rename that vfat would take for a rename onto
+        // itself, and the name of the program's own is gone again.
+        EXPECT_FALSE(faults.called(u"rename"_s));
+        EXPECT_EQ(faults.calls.filter(u"renameat2 "_s).size(), 3);
+        ASSERT_TRUE(QFile::remove(to));
+    }
+}
+
+// When the entry can't take the new spelling after all, it gets its old name
+// back: a second file under that spelling is a clash, a failure is told.
+TEST_F(FileSystemTest, CaseOnlyRenameThatCannotFinishKeepsTheOldName)
+{
+    const struct {
+        const char* name;
+        int secondStep;
+        int number;
+    } cases[] = {
+        {"newSpellingTaken", EEXIST, 58},
+        {"failure", EIO, 75},
+    };
+    const QString from = dir.createFile(u"a.txt"_s, "keep");
+    const QString to = dir.file(u"A.TXT"_s);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        faults.rule = [&](const QString& call, const QString& path) {
+            if (call != u"renameat2" || path != to)
+                return 0;
+            return QFile::exists(from) ? EEXIST : c.secondStep;
+        };
+        EXPECT_EQ(fs.rename(from, to).number(), c.number);
+        EXPECT_EQ(dir.list(), QStringList{u"a.txt"_s});
+        EXPECT_EQ(dir.read(u"a.txt"_s), "keep");
+    }
+}
+
+// On a case-insensitive mount another file found under the new name is
+// never replaced, also when two files get names that differ only in case.
+TEST_F(FileSystemTest, CaseInsensitiveMountNeverReplacesAnotherFile)
+{
+    dir.createFile(u"a.txt"_s, "a");
+    dir.createFile(u"b.txt"_s, "b");
+    dir.createFile(u"c.txt"_s, "c");
+    // The lookup of a name finds any entry listed under a spelling of it.
+    faults.rule = [&](const QString& call, const QString& path) {
+        if (call != u"renameat2")
+            return 0;
+        const QString wanted = path.mid(path.lastIndexOf(u'/') + 1);
+        const QStringList listed = dir.list();
+        return std::any_of(listed.begin(), listed.end(),
+                           [&](const QString& n) { return n.compare(wanted, Qt::CaseInsensitive) == 0; })
+            ? EEXIST
+            : 0;
+    };
+    ASSERT_TRUE(fs.rename(dir.file(u"a.txt"_s), dir.file(u"X.TXT"_s)).ok());
+    EXPECT_EQ(fs.rename(dir.file(u"b.txt"_s), dir.file(u"x.txt"_s)).number(), 58);
+    EXPECT_EQ(fs.rename(dir.file(u"c.txt"_s), dir.file(u"B.TXT"_s)).number(), 58);
+    EXPECT_EQ(dir.list(), (QStringList{u"X.TXT"_s, u"b.txt"_s, u"c.txt"_s}));
+    EXPECT_EQ(dir.read(u"X.TXT"_s) + dir.read(u"b.txt"_s) + dir.read(u"c.txt"_s), "abc");
+}
+
 TEST_F(FileSystemTest, RenameFolders)
 {
     dir.createFile(u"d/inner.txt"_s, "in");
@@ -247,6 +337,51 @@ TEST_F(FileSystemTest, RenameWithoutNoReplaceOrLinks)
     EXPECT_EQ(dir.read(u"b.txt"_s), "target");
     ASSERT_TRUE(fs.rename(a, dir.file(u"c.txt"_s)).ok());
     EXPECT_EQ(dir.list(), (QStringList{u"b.txt"_s, u"c.txt"_s}));
+}
+
+// Without RENAME_NOREPLACE and hard links, a name taken by another program
+// after this one found it free is still never replaced: the file or folder
+// made there first stays, and the rename is a clash.
+TEST_F(FileSystemTest, RenameWithoutNoReplaceOrLinksLosesNoRace)
+{
+    for (const bool folder : {false, true}) {
+        SCOPED_TRACE(folder ? "folder" : "file");
+        const QString from = folder ? dir.createDir(u"from"_s) : dir.createFile(u"from"_s, "mine");
+        const QString to = dir.file(u"to"_s);
+        bool madeByTheOther = false;
+        faults.rule = [&](const QString& call, const QString& path) {
+            if (call == u"renameat2")
+                return ENOSYS;
+            if (call == u"link")
+                return EPERM;
+            // The other program gets there just before this one's next step.
+            if (path == to && !madeByTheOther) {
+                madeByTheOther = true;
+                dir.createFile(u"to"_s, "theirs");
+            }
+            return 0;
+        };
+        EXPECT_EQ(fs.rename(from, to).number(), 58);
+        EXPECT_TRUE(madeByTheOther);
+        EXPECT_EQ(dir.read(u"to"_s), "theirs");
+        EXPECT_EQ(dir.list(), (QStringList{u"from"_s, u"to"_s}));
+        ASSERT_TRUE(QFile::remove(to));
+        ASSERT_TRUE(folder ? QDir(from).removeRecursively() : QFile::remove(from));
+    }
+}
+
+// The name reserved for a move that then fails is given up again.
+TEST_F(FileSystemTest, RenameWithoutNoReplaceOrLinksFailingLeavesNothing)
+{
+    const QString file = dir.createFile(u"a.txt"_s, "a");
+    const QString folder = dir.createDir(u"d"_s);
+    faults.rule = [](const QString& call, const QString&) {
+        return call == u"renameat2" ? EINVAL : call == u"link" ? EPERM : call == u"rename" ? EIO : 0;
+    };
+    EXPECT_EQ(fs.rename(file, dir.file(u"b.txt"_s)).number(), 75);
+    EXPECT_EQ(fs.rename(folder, dir.file(u"e"_s)).number(), 75);
+    EXPECT_EQ(dir.list(), (QStringList{u"a.txt"_s, u"d"_s}));
+    EXPECT_EQ(dir.read(u"a.txt"_s), "a");
 }
 
 TEST_F(FileSystemTest, RenameFallbackKeepsSourceWhenOldNameCannotGo)
@@ -548,6 +683,32 @@ TEST_F(FileSystemTest, MoveToTrash)
     EXPECT_TRUE(QFile::exists(data + u"/Trash/files/写真.jpg"_s));
     EXPECT_EQ(dir.list(u"cwd"_s), QStringList());
     EXPECT_EQ(missing.number(), 53);
+}
+
+// File systems without RENAME_NOREPLACE (NFS, FUSE drivers) and without
+// hard links (exFAT, FAT) have a trash too.
+TEST_F(FileSystemTest, MoveToTrashWithoutNoReplaceOrLinks)
+{
+    const DataHomeGuard home(nat(dir.file(u"data"_s)));
+    const struct {
+        const char* name;
+        int linkErrno;
+    } cases[] = {{"links", 0}, {"noLinks", EPERM}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString file = dir.createFile(u"in/%1.jpg"_s.arg(QLatin1String(c.name)), c.name);
+        const QString folder = dir.createDir(u"in/%1"_s.arg(QLatin1String(c.name)));
+        faults.rule = [&](const QString& call, const QString&) {
+            return call == u"renameat2" ? EINVAL : call == u"link" ? c.linkErrno : 0;
+        };
+        EXPECT_TRUE(fs.moveToTrash(file).ok());
+        EXPECT_TRUE(fs.moveToTrash(folder).ok());
+        EXPECT_TRUE(faults.called(u"link"_s));
+    }
+    EXPECT_EQ(dir.list(u"in"_s), QStringList());
+    EXPECT_EQ(dir.list(u"data/Trash/files"_s), (QStringList{u"links"_s, u"links.jpg"_s, u"noLinks"_s, u"noLinks.jpg"_s}));
+    EXPECT_EQ(dir.read(u"data/Trash/files/noLinks.jpg"_s), "noLinks");
+    EXPECT_EQ(dir.list(u"data/Trash/info"_s).size(), 4);
 }
 
 TEST_F(FileSystemTest, ListDirDoesNotFollowLinks)

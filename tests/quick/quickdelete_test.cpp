@@ -9,6 +9,7 @@
 #include "tests/common/faults.h"
 #include "tests/common/fsprobe.h"
 #include "tests/common/rawbytes.h"
+#include "tests/common/scopedmount.h"
 #include "tests/common/tzguard.h"
 
 #include <QCheckBox>
@@ -320,6 +321,28 @@ TEST_F(QuickDelete, ToTheTrashNeverForGood)
     EXPECT_EQ(boxes(), (QStringList{kQuestion, u"ファイルの削除|"_s + kStayedPrefix
                                                    + u"1 個のファイルは削除されずに残っています。\r\n"
                                                      u"ゴミ箱が使えない場所にあるもの: 1 個"_s}));
+}
+
+// Cards and USB disks have a trash of their own, also where the file system
+// has no RENAME_NOREPLACE (both FUSE drivers) or no hard links (exFAT).
+TEST_F(QuickDelete, ToTheTrashOfACard)
+{
+    for (const ScopedCard::Type type : {ScopedCard::Type::Exfat, ScopedCard::Type::Ntfs}) {
+        const QString name = QString::fromLatin1(ScopedCard::name(type));
+        SCOPED_TRACE(name.toStdString());
+        ScopedCard card(type, dir.file(name + u".img"_s), dir.createDir(name));
+        if (!card.mounted())
+            GTEST_SKIP() << name.toStdString() << ": " << card.problem().toStdString();
+        const QString photo = dir.createFile(name + u"/photo.txt"_s, "p");
+        openAndDrop({photo});
+        window->Check1->setChecked(true);
+        typePattern(u"*.txt"_s);
+        run();
+        EXPECT_FALSE(dir.exists(name + u"/photo.txt"_s));
+        EXPECT_EQ(dir.read(name + u"/.Trash-%1/files/photo.txt"_s.arg(::getuid())), "p");
+        EXPECT_EQ(boxes().filter(kStayedPrefix), QStringList());
+        closeWindow();
+    }
 }
 
 // A trash that won't take a file leaves it, and the run ends by saying how

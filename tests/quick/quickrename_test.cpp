@@ -7,6 +7,7 @@
 #include "platform/gui/qtdialogs.h"
 #include "quick/form4.h"
 #include "tests/common/rawbytes.h"
+#include "tests/common/scopedmount.h"
 #include "tests/common/tempdir.h"
 
 #include <QAbstractButton>
@@ -57,6 +58,25 @@ TEST_F(QuickRename, ExtensionOfEveryDroppedFile)
     EXPECT_EQ(desktop.beeps, 1);
     EXPECT_EQ(window->PBar1->value(), 0);
     EXPECT_EQ(window->PBar1->maximum(), 4);
+}
+
+// On a memory card (exFAT through its FUSE driver, case-insensitive) an
+// extension that changes only in case is renamed, never taken for a clash.
+TEST_F(QuickRename, ExtensionChangingOnlyInCaseOnACard)
+{
+    ScopedCard card(ScopedCard::Type::Exfat, dir.file(u"card.img"_s), dir.createDir(u"card"_s));
+    if (!card.mounted())
+        GTEST_SKIP() << "exfat-fuse: " << card.problem().toStdString();
+    const QStringList dropped{dir.createFile(u"card/IMG_0001.JPG"_s, "P"), dir.createFile(u"card/IMG_0002.jpg"_s, "Q")};
+    open().resize(200, 120);
+    drop(dropped);
+    dialogs.inputs = {u"jpg"_s};
+    window->mnuChangeExp_Click();
+
+    ASSERT_EQ(dialogs.shown.size(), 1); // the prompt, and no clash
+    EXPECT_EQ(dir.list(u"card"_s), (QStringList{u"IMG_0001.jpg"_s, u"IMG_0002.jpg"_s}));
+    EXPECT_EQ(dir.read(u"card/IMG_0001.jpg"_s), "P");
+    closeWindow();
 }
 
 TEST_F(QuickRename, ClashKeepsBothFiles)
