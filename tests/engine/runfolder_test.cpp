@@ -5,7 +5,6 @@
 
 #include "engine/operations.h"
 #include "engine/rundriver.h"
-#include "platform/linuxsys.h"
 #include "tests/common/fsprobe.h"
 #include "tests/common/opfixture.h"
 #include "tests/common/scopedmount.h"
@@ -22,11 +21,7 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
-#include <cstring>
-#include <dirent.h>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
+
 
 namespace tavil::test {
 namespace {
@@ -595,27 +590,6 @@ TEST(RunFolderTest, TopFolderWatchedGoingDuringTheSearchIsNotWalked)
     EXPECT_EQ(treeOf(b.tmp.path()), QStringList({QStringLiteral("top/a.txt=x"), QStringLiteral("top/sub/b.txt=x")}));
 }
 
-// Removes name in the folder at and all it holds, a folder at a time: a
-// tree deeper than a whole path can name is not removed by path.
-void removeTreeAt(int at, const char* name)
-{
-    const int fd = ::openat(at, name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-    if (fd < 0) {
-        (void)::unlinkat(at, name, 0);
-        return;
-    }
-    if (DIR* d = ::fdopendir(fd)) {
-        while (const struct dirent* e = ::readdir(d)) {
-            if (std::strcmp(e->d_name, ".") != 0 && std::strcmp(e->d_name, "..") != 0)
-                removeTreeAt(fd, e->d_name);
-        }
-        ::closedir(d);
-    } else {
-        ::close(fd);
-    }
-    (void)::unlinkat(at, name, AT_REMOVEDIR);
-}
-
 // A tree deeper than a whole path can name: 101 folders one in another,
 // each holding a.txt. Every one is walked and renamed, and the run ends
 // without an error.
@@ -626,17 +600,7 @@ TEST(RunFolderTest, TreeDeeperThanAPathCanNameIsWalkedToItsEnd)
     const QByteArray part = "d" + QByteArray(60, 'x'); // 101 x 62 bytes: past PATH_MAX
     const QString top = b.tmp.createDir(QStringLiteral("top"));
     b.tmp.createFile(QStringLiteral("top/a.txt"), "0");
-    {
-        platform::lfs::Fd at(::open(native(top).constData(), O_PATH | O_DIRECTORY | O_CLOEXEC));
-        for (int i = 1; i <= kDepth; ++i) {
-            ASSERT_EQ(::mkdirat(at.get(), part.constData(), 0755), 0) << i;
-            const int next = ::openat(at.get(), part.constData(), O_PATH | O_DIRECTORY | O_CLOEXEC);
-            *at.out() = next;
-            const int f = ::openat(at.get(), "a.txt", O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
-            ASSERT_GE(f, 0) << i;
-            ::close(f);
-        }
-    }
+    ASSERT_TRUE(makeChain(top, part, kDepth, "a.txt"));
     b.host.folder = top;
     b.host.subfolders = true;
     b.host.paramsFor = [](Tab) { return kakuChange(); };
@@ -646,17 +610,8 @@ TEST(RunFolderTest, TreeDeeperThanAPathCanNameIsWalkedToItsEnd)
     EXPECT_EQ(b.dialogs.shown.size(), 1) << b.dialogs.shown.value(1).text.toStdString(); // the question alone
     EXPECT_EQ(b.host.run.status2, QStringLiteral(u"ｴﾗｰ： 0件"));
     // Every folder's file renamed, looked at a folder at a time.
-    int renamed = 0;
-    platform::lfs::Fd at(::open(native(top).constData(), O_PATH | O_DIRECTORY | O_CLOEXEC));
-    for (int i = 0; i <= kDepth && at.get() >= 0; ++i) {
-        struct stat st;
-        if (::fstatat(at.get(), "a.dat", &st, AT_SYMLINK_NOFOLLOW) == 0)
-            ++renamed;
-        const int next = ::openat(at.get(), part.constData(), O_PATH | O_DIRECTORY | O_CLOEXEC);
-        *at.out() = next;
-    }
-    EXPECT_EQ(renamed, kDepth + 1);
-    removeTreeAt(AT_FDCWD, native(top).constData());
+    EXPECT_EQ(countInChain(top, part, kDepth, "a.dat"), kDepth + 1);
+    removeTree(top);
 }
 
 // A folder of the tree that can't be read is not passed over in silence: a

@@ -208,6 +208,28 @@ TEST(Form1RunFolder, CardSwappedOrCachesDroppedWhileShown)
     }
 }
 
+// A tree deeper than a whole path can name, walked from the window: the
+// browser follows the walk to the bottom, every folder's file is renamed
+// and the status tells of no error.
+TEST(Form1RunFolder, TreeDeeperThanAPathCanNameIsWalkedToItsEnd)
+{
+    WindowBench b;
+    constexpr int kDepth = 101;
+    const QByteArray part = "d" + QByteArray(60, 'x'); // past PATH_MAX
+    const QString top = b.dir.createDir(QStringLiteral("top"));
+    b.dir.createFile(QStringLiteral("top/a.txt"), "0");
+    ASSERT_TRUE(makeChain(top, part, kDepth, "a.txt"));
+    startInTop(b);
+    b.form->tabs().chkSubDir->setChecked(true);
+
+    QTest::mouseClick(b.find<QPushButton>("Command4"), Qt::LeftButton);
+
+    EXPECT_EQ(b.dialogs.shown.size(), 1) << b.texts().join(u'|').toStdString(); // the question alone
+    EXPECT_EQ(countInChain(top, part, kDepth, "a.dat"), kDepth + 1);
+    EXPECT_EQ(b.form->browser().path(), top);
+    removeTree(top);
+}
+
 const QString kNotListed = QStringLiteral(u"一覧を読み込んだときのフォルダではなくなっています。");
 const QString kPicksEmptied = QStringLiteral(u"選択したファイルの一覧は空にしました。");
 const QString kNothingPicked = QStringLiteral(u"ファイルが選択されていません。");

@@ -3,7 +3,6 @@
 // folder deeper than a whole path can name is reached all the same.
 
 #include "platform/linuxfilesystem.h"
-#include "platform/linuxsys.h"
 #include "tests/common/faults.h"
 #include "tests/common/fsprobe.h"
 #include "tests/common/tempdir.h"
@@ -89,25 +88,16 @@ TEST(DeepPathTest, FolderPastAWholePathIsReached)
     TempDir d;
     const QByteArray part(60, 'p');
     QString deep = d.path();
-    {
-        platform::lfs::Fd at(::open(native(deep).constData(), O_PATH | O_DIRECTORY | O_CLOEXEC));
-        for (int i = 0; i < 70; ++i) {
-            ASSERT_EQ(::mkdirat(at.get(), part.constData(), 0755), 0);
-            const int next = ::openat(at.get(), part.constData(), O_PATH | O_DIRECTORY | O_CLOEXEC);
-            *at.out() = next;
-            deep += u'/' + QString::fromLatin1(part);
-        }
-        const int f = ::openat(at.get(), "a.txt", O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
-        ASSERT_GE(f, 0);
-        ::close(f);
-    }
+    for (int i = 0; i < 70; ++i)
+        deep += u'/' + QString::fromLatin1(part);
+    ASSERT_TRUE(makeChain(d.path(), part, 70, "a.txt"));
     ASSERT_GT(native(deep).size(), 4096);
     platform::LinuxFileSystem fs;
     EXPECT_TRUE(fs.folderId(deep).valid);
     EXPECT_TRUE(fs.stat(deep + QStringLiteral("/a.txt")).isRegular);
     QList<platform::DirEntry> entries;
     ASSERT_TRUE(fs.listDir(deep + u'/', &entries).ok());
-    ASSERT_EQ(entries.size(), 1);
+    ASSERT_EQ(entries.size(), 1); // the deepest folder holds only its file
     EXPECT_EQ(entries[0].name, QStringLiteral("a.txt"));
     EXPECT_TRUE(fs.rename(deep + QStringLiteral("/a.txt"), deep + QStringLiteral("/b.txt")).ok());
     {
