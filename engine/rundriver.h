@@ -10,12 +10,6 @@
 #include <functional>
 #include <optional>
 
-namespace tavil::platform {
-class Clock;
-class Dialogs;
-class FileSystem;
-} // namespace tavil::platform
-
 namespace tavil::engine {
 
 // The main window as it stands when the start button is pressed.
