@@ -337,11 +337,7 @@ void Form1::openListEditor(int mode)
         }
         break;
     case Form3::Mode::Separators:
-        m_tabs->Combo3->clear();
-        m_tabs->Combo3->addItems({QStringLiteral("改行"), QStringLiteral("ﾀﾌﾞ"), QStringLiteral("ｺﾛﾝ"),
-                                  QStringLiteral("ｾﾐｺﾛﾝ"), QStringLiteral("ｶﾝﾏ")});
-        m_tabs->Combo3->addItems(edited);
-        m_tabs->Combo3->setCurrentIndex(0);
+        m_tabs->setSeparators(edited);
         break;
     }
     emit storedListEdited();

@@ -2,6 +2,7 @@
 
 #include "mainwin/inputfilters.h"
 #include "mainwin/presetbar.h"
+#include "mainwin/separators.h"
 #include "mainwin/tabpages_build.h"
 #include "mainwin/twips.h"
 #include "mainwin/updown.h"
@@ -214,9 +215,7 @@ void TabPages::setStartValues()
     for (QRadioButton* set : m_setOption)
         set->setChecked(true);
 
-    Combo3->addItems({QStringLiteral("改行"), QStringLiteral("ﾀﾌﾞ"), QStringLiteral("ｺﾛﾝ"), QStringLiteral("ｾﾐｺﾛﾝ"),
-                      QStringLiteral("ｶﾝﾏ")});
-    Combo3->setCurrentIndex(0);
+    setSeparators({});
     Option11->setChecked(true);
     Combo4->addItem(engine::kSameAsList);
     Combo4->setEditText(engine::kSameAsList);
@@ -410,6 +409,13 @@ void TabPages::focusField(engine::Field field)
         Text8->setFocus(Qt::OtherFocusReason);
         return;
     }
+}
+
+void TabPages::setSeparators(const QStringList& own)
+{
+    Combo3->clear();
+    Combo3->addItems(fixedSeparatorNames() + own);
+    Combo3->setCurrentIndex(0);
 }
 
 } // namespace tavil::mainwin
