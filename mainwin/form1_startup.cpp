@@ -5,6 +5,7 @@
 #include "mainwin/filebrowser.h"
 #include "mainwin/form1.h"
 #include "mainwin/form2.h"
+#include "mainwin/mainmenus.h"
 #include "mainwin/numberpresets.h"
 #include "mainwin/selectedlists.h"
 #include "mainwin/statusarea.h"
@@ -173,7 +174,10 @@ bool Form1::Form_Load()
             }
             return Err::None;
         },
-        [this] { return loadMenuState(); },
+        [this] {
+            m_menus->loadSettings();
+            return Err::None;
+        },
     };
     bool repeated = false;
     for (const auto& step : steps) {
