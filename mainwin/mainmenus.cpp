@@ -216,9 +216,12 @@ void MainMenus::wire()
 
 void MainMenus::loadSettings()
 {
-    // The shortcuts: a count that is not a number lists none, one past ten
-    // lists the first ten.
-    showShortcuts(support::Module1::ReadStoredList(m_services.store, latin(S::Dir::Section), latin(S::Dir::Prefix),
+    // An empty count is written as "0"; a count that is not a number lists
+    // none, one past ten lists the first ten.
+    const QString section = latin(S::Dir::Section);
+    if (m_services.store.read(section, latin(S::kCountKey), 1).isEmpty())
+        m_services.store.write(section, latin(S::kCountKey), QStringLiteral("0"));
+    showShortcuts(support::Module1::ReadStoredList(m_services.store, section, latin(S::Dir::Prefix),
                                                    support::Module1::kDirCapacity));
     mnuSetVisHidden->setChecked(m_pieces.browser.showHidden());
     mnuSetVisSystem->setChecked(m_pieces.browser.showSystem());

@@ -54,7 +54,8 @@ public:
     MainMenus(QMainWindow* window, Services& services, Pieces pieces, Hooks hooks);
 
     // Start-up: the folder shortcuts and the check marks of the Settings
-    // menu.
+    // menu. An empty count of the shortcuts is the one stored value that
+    // the start-up repairs: "0" is written to it.
     void loadSettings();
     // A run's lock: the Settings menu's entries rewrite the lists a run
     // works from.

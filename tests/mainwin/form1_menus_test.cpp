@@ -377,6 +377,32 @@ TEST(Form1Shortcuts, StartUpShowsTheStoredShortcuts)
     }
 }
 
+// An empty count is written as "0" when the shortcuts are read, whatever
+// else the start-up meets; a count that is no number is left as it is.
+TEST(Form1Shortcuts, AnEmptyCountIsRepairedWhereTheShortcutsAreRead)
+{
+    namespace S = support::settings;
+    const struct {
+        const char* name;
+        QString count;
+        QString after;
+    } cases[] = {
+        {"empty", "", "0"},
+        {"notANumber", "abc", "abc"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        WindowBench b;
+        storeShortcuts(b.store, {"/f0"}, c.count);
+        b.store.write(S::Setting::Section, S::Setting::Height, QStringLiteral("abc"));
+        b.start();
+        EXPECT_EQ(b.store.read("Dir", "All"), c.after);
+        EXPECT_TRUE(shownShortcuts(*b.form).isEmpty());
+        // The height that is no number is told, once.
+        EXPECT_EQ(b.texts(), QStringList{QStringLiteral(u"ｴﾗｰ番号  13 でｴﾗｰが発生しました。\r型が一致しません。")});
+    }
+}
+
 TEST(Form1Shortcuts, AnEmptyStoredEntryLeavesItsPlaceHidden)
 {
     WindowBench b;
