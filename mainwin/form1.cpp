@@ -67,6 +67,7 @@ Form1::Form1(Services& services, QString commandLine)
     m_import = std::make_unique<ImportList>(*m_tabs, *m_lists, *m_status, services);
     buildControls();
     buildMenus();
+    execFolderPopup = [](QMenu* menu, const QPoint& globalPos) { menu->exec(globalPos); };
     m_menus = std::make_unique<MainMenus>(
         this, services, MainMenus::Pieces{*m_browser, *m_lists, *m_tabs, *m_status},
         MainMenus::Hooks{.execModal = [this](QDialog& dialog) { return execModal(dialog); },
@@ -76,7 +77,6 @@ Form1::Form1(Services& services, QString commandLine)
                                      execFolderPopup(menu, globalPos);
                              },
                          .setOptions = [this](const support::settings::OptionFlags& flags) { setOptions(flags); }});
-    execFolderPopup = [](QMenu* menu, const QPoint& globalPos) { menu->exec(globalPos); };
     wire();
     setWhatsThisTexts();
 
