@@ -5,6 +5,7 @@
 #include "mainwin/filebrowser.h"
 #include "mainwin/form1.h"
 #include "mainwin/form2.h"
+#include "mainwin/mainmenus.h"
 #include "mainwin/numberpresets.h"
 #include "mainwin/selectedlists.h"
 #include "mainwin/statusarea.h"
@@ -173,20 +174,13 @@ bool Form1::Form_Load()
             }
             return Err::None;
         },
-        [this] { return loadMenuState(); },
+        [this] {
+            m_menus->loadSettings();
+            return Err::None;
+        },
     };
-    bool repeated = false;
     for (const auto& step : steps) {
-        Err err = step();
-        if (err == Err::TypeMismatch && !repeated
-            && m_services.store.read(S::Dir::Section, S::kCountKey, 1).isEmpty()) {
-            // An empty shortcut count is the one stored value that is
-            // repaired here; the step is tried once more.
-            m_services.store.write(S::Dir::Section, S::kCountKey, QStringLiteral("0"));
-            repeated = true;
-            err = step();
-        }
-        if (err != Err::None)
+        if (const Err err = step(); err != Err::None)
             startupError(err);
     }
     Form_Resize();

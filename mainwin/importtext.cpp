@@ -1,5 +1,6 @@
 #include "mainwin/importtext.h"
 
+#include "mainwin/separators.h"
 #include "platform/cp932.h"
 #include "platform/fsname.h"
 
@@ -147,16 +148,9 @@ QString joinLines(const QString& text)
 
 Separator separatorFor(const QString& comboText)
 {
-    if (comboText == u"改行")
-        return {true, kCrLf};
-    if (comboText == u"ﾀﾌﾞ")
-        return {false, QStringLiteral("\t")};
-    if (comboText == u"ｺﾛﾝ")
-        return {false, QStringLiteral(":")};
-    if (comboText == u"ｾﾐｺﾛﾝ")
-        return {false, QStringLiteral(";")};
-    if (comboText == u"ｶﾝﾏ")
-        return {false, QStringLiteral(",")};
+    for (const FixedSeparator& fixed : fixedSeparators())
+        if (comboText == QStringView(fixed.name))
+            return {fixed.lineMode, QString::fromUtf16(fixed.text)};
     return {false, comboText};
 }
 

@@ -563,7 +563,7 @@ TEST(Form1Run, SecondStartFromTheMenuDuringARunIsIgnored)
     b.startIn(manyFiles(60));
     b.form->tabs().selectTab(2);
     b.find<QComboBox>("Text8")->setEditText("dat");
-    atProgress(b, 10, [&] { b.form->mnuFileStart->trigger(); });
+    atProgress(b, 10, [&] { b.find<QAction>("mnuFileStart")->trigger(); });
     QTest::mouseClick(b.find<QPushButton>("Command4"), Qt::LeftButton);
     // One confirmation only: the second start never began.
     EXPECT_EQ(b.texts().filter(QStringLiteral(u"の変更を開始します")).size(), 1);
@@ -671,18 +671,18 @@ TEST(Form1Menus, FileMenuOpensTheQuickWindowAndStarts)
 {
     WindowBench b;
     b.startIn({QStringLiteral("a.txt")});
-    EXPECT_FALSE(b.form->mnuFileQuick->isVisible());
+    EXPECT_FALSE(b.find<QAction>("mnuFileQuick")->isVisible());
     int opened = 0;
     b.form->setQuickWindowOpener([&] { ++opened; });
-    EXPECT_TRUE(b.form->mnuFileQuick->isVisible());
-    EXPECT_EQ(b.form->mnuFileQuick->text(), QStringLiteral(u"QuickFormの表示(&Q)"));
-    b.form->mnuFileQuick->trigger();
+    EXPECT_TRUE(b.find<QAction>("mnuFileQuick")->isVisible());
+    EXPECT_EQ(b.find<QAction>("mnuFileQuick")->text(), QStringLiteral(u"QuickFormの表示(&Q)"));
+    b.find<QAction>("mnuFileQuick")->trigger();
     EXPECT_EQ(opened, 1);
 
     // The start entry is the start button.
     b.form->tabs().selectTab(2);
     b.find<QComboBox>("Text8")->setEditText("dat");
-    b.form->mnuFileStart->trigger();
+    b.find<QAction>("mnuFileStart")->trigger();
     EXPECT_EQ(entriesOf(b.dir), QStringList{QStringLiteral("a.dat")});
 }
 
