@@ -22,6 +22,7 @@
 #include <QScreen>
 #include <QTimer>
 
+#include <climits>
 #include <functional>
 
 namespace tavil::mainwin {
@@ -34,7 +35,8 @@ namespace {
 constexpr int kSplashMs = 700;
 
 // A whole number as the settings hold it: blanks around an optional sign
-// and digits; anything else is a type mismatch.
+// and digits; anything else is a type mismatch, and so is a number beyond
+// every whole number (1e30, nan, inf: a file edited by hand).
 Err toWhole(const QString& text, qint64* value)
 {
     bool ok = false;
@@ -42,7 +44,7 @@ Err toWhole(const QString& text, qint64* value)
     if (!ok) {
         // A number with a fraction is still a number: its whole part counts.
         const double d = text.trimmed().toDouble(&ok);
-        if (!ok)
+        if (!ok || !(d >= -0x1p63 && d < 0x1p63))
             return Err::TypeMismatch;
         *value = qint64(d);
         return Err::None;
@@ -147,7 +149,10 @@ bool Form1::Form_Load()
             qint64 tab = 0;
             if (const Err e = toWhole(stored, &tab); e != Err::None)
                 return e;
-            return m_tabs->selectTab(int(tab)) ? Err::None : Err::InvalidProperty;
+            // A number beyond an int is no tab either, never the tab it
+            // would wrap around to.
+            const bool isTab = tab >= INT_MIN && tab <= INT_MAX && m_tabs->selectTab(int(tab));
+            return isTab ? Err::None : Err::InvalidProperty;
         },
         [this] {
             m_options = S::loadOptionFlags(m_services.store);

@@ -66,7 +66,9 @@ public:
     //   "fsync"      a moved file's final target path
     //   "linkat"     a copy's final target path, when it is given its name
     //   "utimensat"  the file whose times are set (a copy: its target)
-    //   "setxattr"   the file whose stored attributes are written
+    //   "setxattr"   the file whose stored attributes are written (a move
+    //                across file systems: its target, once per extended
+    //                attribute it takes along)
     //   "chmod"      the file whose mode changes (a copy: its target)
     std::function<int(const char* call, const QString& path)> injectErrno;
 

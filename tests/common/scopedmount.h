@@ -15,9 +15,9 @@ namespace tavil::test {
 // skip when mounted() is false.
 class ScopedMount {
 public:
-    explicit ScopedMount(const QString& over) : m_over(over.toUtf8())
+    explicit ScopedMount(const QString& over, const char* options = "size=1m") : m_over(over.toUtf8())
     {
-        m_mounted = ::mount("tmpfs", m_over.constData(), "tmpfs", 0, "size=1m") == 0;
+        m_mounted = ::mount("tmpfs", m_over.constData(), "tmpfs", 0, options) == 0;
     }
     ~ScopedMount() { unmount(); }
     ScopedMount(const ScopedMount&) = delete;

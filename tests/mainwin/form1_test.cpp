@@ -38,6 +38,7 @@
 #include <functional>
 #include <memory>
 #include <ostream>
+#include <string_view>
 #include <string>
 #include <string_view>
 
@@ -152,6 +153,41 @@ TEST(Form1Startup, CommandLineAndBadStoredValues)
         b.start();
         EXPECT_EQ(b.form->browser().path(), b.home.path());
         EXPECT_TRUE(b.dialogs.shown.isEmpty());
+    }
+}
+
+// A settings file edited by hand: a number beyond every whole number is
+// told as a value that is no number (the rest still loads), never made into
+// some other number; a tab number beyond an int is no tab.
+TEST(Form1Startup, NumbersBeyondEveryWholeNumberAreToldAsNoNumber)
+{
+    const QString mismatch = QStringLiteral(u"ｴﾗｰ番号  13 でｴﾗｰが発生しました。\r型が一致しません。");
+    const QString noTab = QStringLiteral(u"ｴﾗｰ番号  380 でｴﾗｰが発生しました。\rプロパティの値が不正です。");
+    const struct {
+        const char* name;
+        const char* key;
+        const char* value;
+        QString text;
+    } cases[] = {
+        {"top", "Top", "1e30", mismatch},
+        {"topNegative", "Top", "-1e19", mismatch},
+        {"width", "Width", "nan", mismatch},
+        {"height", "Height", "99999999999999999999", mismatch},
+        {"left", "Left", "inf", mismatch},
+        {"tab", "TabStrip", "1e300", mismatch},
+        {"tabBeyondAnInt", "TabStrip", "4294967297", noTab},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        WindowBench b;
+        const bool tab = std::string_view(c.key) == S::Setting::TabStrip;
+        if (!tab)
+            b.store.write(S::Setting::Section, S::Setting::TabStrip, QStringLiteral("3"));
+        b.store.write(S::Setting::Section, c.key, QString::fromLatin1(c.value));
+        b.start();
+        ASSERT_EQ(b.dialogs.shown.size(), 1) << b.texts().join(u'|').toStdString();
+        EXPECT_EQ(b.dialogs.shown[0].text, c.text);
+        EXPECT_EQ(b.form->tabs().selectedIndex(), tab ? 1 : 3);
     }
 }
 
