@@ -2,7 +2,6 @@
 // Dir1 with the folder shortcuts.
 
 #include "engine/errmsg.h"
-#include "engine/texts.h"
 #include "mainwin/filebrowser.h"
 #include "mainwin/form1.h"
 #include "mainwin/form3.h"
@@ -417,9 +416,8 @@ void Form1::mnuPopup2MKDir_Click()
                          + QStringLiteral("」を作成できませんでした。\r\nフォルダ名が長すぎます。\r\n"
                                           "別の名前を入力してください。");
             } else if (made.sysErrno != EEXIST) {
-                dialogs.msgBox(engine::genericErrorText(made.number()) + u'\r'
-                                   + platform::visibleName(platform::joinPath(parent, answer)),
-                               engine::texts::kErrorTitle, platform::MsgStyle::Critical);
+                engine::showGenericError(dialogs, made.number(),
+                                         platform::visibleName(platform::joinPath(parent, answer)));
                 return;
             } else {
                 prompt = QStringLiteral("フォルダ名 ") + platform::visibleName(answer)
