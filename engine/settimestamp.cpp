@@ -98,13 +98,10 @@ Step nameOne(OperationLoop& loop, support::cFile& cf, const QString& name,
             return cf.CheckExistFile(folder + platform::diskName(tried)) ? FsStatus{Err::Exists, 0, false}
                                                                           : FsStatus{};
         };
-        candidate = placeAtFreeName(
-                        candidate,
-                        [&](qint64 k) -> std::optional<QString> {
-                            return timeStampNewName(time, name, clashNumber(k), p);
-                        },
-                        taken)
-                        .name;
+        const auto numbered = [&](qint64 k) -> std::optional<QString> {
+            return timeStampNewName(time, name, clashNumber(k), p);
+        };
+        candidate = placeAtFreeName(candidate, numbered, taken).name;
     }
 
     // Never replaces: a taken name (numbering off) is a clash.

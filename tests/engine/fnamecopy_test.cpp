@@ -356,8 +356,9 @@ TEST_F(FNameCopyRun, FailuresAreReported)
         const QString named = c.namedFirst ? tmp.file("src/a.txt") + QStringLiteral("\r\n\r\n") : QString();
         EXPECT_TRUE(dialogs.shown[0].text.startsWith(named + QString::fromUtf8(c.textStart)))
             << dialogs.shown[0].text.toStdString();
-        if (!c.namedFirst)
+        if (!c.namedFirst) {
             EXPECT_TRUE(dialogs.shown[0].text.endsWith(u'\r' + tmp.file("src/a.txt")));
+        }
         EXPECT_EQ(ctx.errCount, 1); // the stop is counted
         ctx.errCount = 0;
         EXPECT_EQ(dialogs.shown[0].style, 16);

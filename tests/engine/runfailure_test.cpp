@@ -19,6 +19,8 @@
 
 #include <sys/stat.h>
 
+#include <utility>
+
 namespace tavil::test {
 namespace {
 
@@ -64,10 +66,17 @@ struct Seen {
 // One run of a tab over the files of folder, as the start button makes it,
 // with logging on; the clash questions get answers.
 struct DriverRun {
+    DriverRun(QString folder_, QString errlog_, Tab tab_ = Tab::Kaku,
+              engine::OperationParams params_ = engine::ChangeKakuParams{}, std::deque<MsgButton> answers_ = {})
+        : folder(std::move(folder_)), errlog(std::move(errlog_)), tab(tab_), params(std::move(params_)),
+          answers(std::move(answers_))
+    {
+    }
+
     QString folder;
     QString errlog;
-    Tab tab = Tab::Kaku;
-    engine::OperationParams params = engine::ChangeKakuParams{};
+    Tab tab;
+    engine::OperationParams params;
     std::deque<MsgButton> answers;
     support::settings::OptionFlags opts;
     FakeClock clock;

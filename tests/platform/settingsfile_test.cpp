@@ -26,6 +26,7 @@
 #include <signal.h>
 #include <spawn.h>
 #include <sys/file.h>
+#include <sys/mount.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -397,6 +398,34 @@ TEST(SettingsFileFailures, EachFailureIsToldOnceAndTheFileStaysWhole)
         EXPECT_EQ(dir.read(u"Tavil.conf"_s), before);
         EXPECT_EQ(dir.list(), QStringList{u"Tavil.conf"_s});
     }
+}
+
+// A settings file that is a bind mount (a container's or a sandbox's
+// settings put in place from outside) can't be replaced: the reason is told
+// in Japanese, without the system's English text, and the file stays.
+TEST(SettingsFileFailures, ABindMountedFileIsToldInJapanese)
+{
+    TempDir dir;
+    const QString path = dir.createFile(u"Tavil.conf"_s, "[Setting]\nDir=/mine\n");
+    const QString outside = dir.createFile(u"outside.conf"_s, "[Setting]\nDir=/outside\n");
+    if (::mount(QFile::encodeName(outside).constData(), QFile::encodeName(path).constData(), nullptr, MS_BIND,
+                nullptr)
+        != 0)
+        GTEST_SKIP() << "no bind mount can be made here";
+    FakeDialogs dialogs;
+    {
+        QtSettingsStore store(path);
+        store.reportTo(&dialogs);
+        store.write(u"Setting"_s, u"Dir"_s, u"/other"_s);
+        store.sync();
+    }
+    const QByteArray seen = dir.read(u"Tavil.conf"_s);
+    ::umount2(QFile::encodeName(path).constData(), MNT_DETACH);
+    ASSERT_EQ(dialogs.shown.size(), 1);
+    EXPECT_EQ(dialogs.shown[0].text.section(u"\r\n"_s, 2, 2), u"使用中か、マウントされています。"_s);
+    EXPECT_EQ(seen, QByteArray("[Setting]\nDir=/outside\n"));
+    EXPECT_EQ(dir.read(u"Tavil.conf"_s), QByteArray("[Setting]\nDir=/mine\n"));
+    EXPECT_EQ(dir.read(u"outside.conf"_s), QByteArray("[Setting]\nDir=/outside\n"));
 }
 
 TEST(SettingsFileFailures, AWriteThatFailedIsDoneByTheNextThatCan)
