@@ -127,9 +127,11 @@ void RunDriver::run(RunContext& ctx)
             // A missing folder has been made already; whatever else keeps the
             // log from opening would leave the run's clashes unrecorded.
             host.beep();
-            showGenericError(ctx, static_cast<int>(platform::Err::Access));
+            showGenericError(ctx, static_cast<int>(platform::Err::Access), visibleName(m_services.errlogFolder));
             return;
         }
+        // Another run of the same second may have taken the name.
+        ctx.strLogName = log.fileName();
         ctx.log = &log;
     }
     // A stop before the lock leaves no log behind: it holds only its header.

@@ -1,6 +1,7 @@
 // The start-up and the shutdown of the main window.
 
 #include "engine/errmsg.h"
+#include "engine/texts.h"
 #include "mainwin/caption.h"
 #include "mainwin/filebrowser.h"
 #include "mainwin/form1.h"
@@ -109,7 +110,7 @@ void Form1::startupError(Err err)
 {
     if (m_splash)
         m_splash->close();
-    m_services.dialogs.msgBox(engine::genericErrorText(static_cast<int>(err)), QStringLiteral(u"ｴﾗｰ"),
+    m_services.dialogs.msgBox(engine::genericErrorText(static_cast<int>(err)), engine::texts::kErrorTitle,
                               platform::MsgStyle::Exclamation);
 }
 

@@ -4,7 +4,6 @@
 #include "mainwin/mainmenus.h"
 
 #include "engine/errmsg.h"
-#include "engine/texts.h"
 #include "mainwin/filebrowser.h"
 #include "mainwin/form3.h"
 #include "mainwin/form5.h"
@@ -387,9 +386,8 @@ void MainMenus::mnuPopup2MKDir_Click()
                          + QStringLiteral("」を作成できませんでした。\r\nフォルダ名が長すぎます。\r\n"
                                           "別の名前を入力してください。");
             } else if (made.sysErrno != EEXIST) {
-                dialogs.msgBox(engine::genericErrorText(made.number()) + u'\r'
-                                   + platform::visibleName(platform::joinPath(parent, answer)),
-                               engine::texts::kErrorTitle, platform::MsgStyle::Critical);
+                engine::showGenericError(dialogs, made.number(),
+                                         platform::visibleName(platform::joinPath(parent, answer)));
                 return;
             } else {
                 prompt = QStringLiteral("フォルダ名 ") + platform::visibleName(answer)

@@ -60,4 +60,14 @@ inline FsStatus readingStatusFromErrno(int sysErrno)
 // The fixed Japanese description shown in the generic error message.
 QString errDescription(int number);
 
+// Why a system call failed, in the user's words: the program's one table of
+// texts by the system's error number (EACCES, EROFS, ENOSPC, ...). A number
+// without a row of its own is told in Japanese with its symbolic name, never
+// with the system's English text.
+QString errnoText(int sysErrno);
+
+// The cause of a failure as it is told: the system's reason where the
+// failure came from a system call, else the description of its number.
+QString causeText(const FsStatus& status);
+
 } // namespace tavil::platform

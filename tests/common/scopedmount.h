@@ -24,6 +24,12 @@ public:
     ScopedMount& operator=(const ScopedMount&) = delete;
 
     bool mounted() const { return m_mounted; }
+    // From now on the tmpfs refuses every change (EROFS), as a card with its
+    // lock switch set does. False when it could not be remounted.
+    bool remountReadOnly()
+    {
+        return m_mounted && ::mount(nullptr, m_over.constData(), nullptr, MS_REMOUNT | MS_RDONLY, nullptr) == 0;
+    }
     // The folder beneath shows again; a process still inside keeps the
     // mount until it leaves.
     void unmount()
