@@ -62,6 +62,8 @@ public:
     //   "utimensat"  the file whose times are set (a copy: its target)
     //   "setxattr"   the file whose stored attributes are written
     //   "chmod"      the file whose mode changes (a copy: its target)
+    //   "thread"     the folder listed, for each thread a big listing
+    //                starts (its share is then read on the calling thread)
     std::function<int(const char* call, const QString& path)> injectErrno;
 
 private:
