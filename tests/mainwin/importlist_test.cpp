@@ -89,6 +89,44 @@ TEST(ImportText, DecodingAndSplittingByEverySeparator)
     }
 }
 
+// A list saved by a spreadsheet as CSV: a cell that holds the separator, a
+// quote or a line break is written wholly inside double quotes, a quote in
+// it doubled. Such an entry loses its quotes and is not cut inside them;
+// quotes anywhere else are characters of the name.
+TEST(ImportText, QuotedCsvEntriesAreReadAsASpreadsheetWroteThem)
+{
+    struct Case {
+        const char* name;
+        QByteArray bytes;
+        QString combo;
+        QStringList expected;
+    };
+    const Case cases[] = {
+        {"lineModeQuotedCellKeepsItsComma", "\"001_\xE8\xA6\x8B\xE7\xA9\x8D\xE6\x9B\xB8, \xE6\x94\xB9\xE8\xA8\x82\xE7\x89\x88\"\r\n002_plain\r\n",
+         u"改行"_s, {u"001_見積書, 改訂版"_s, u"002_plain"_s}},
+        {"commaInsideQuotesDoesNotCut", "a,\"b, c\",d\r\n", u"ｶﾝﾏ"_s, {u"a"_s, u"b, c"_s, u"d"_s}},
+        {"doubledQuoteIsOneQuote", "\"say \"\"hi\"\"\",x", u"ｶﾝﾏ"_s, {u"say \"hi\""_s, u"x"_s}},
+        {"quotedLastCellBeforeTheLineEnd", "a,\"b,c\"\n", u"ｶﾝﾏ"_s, {u"a"_s, u"b,c"_s}},
+        {"quotedCellAfterALineBreak", "\"a,b\",\n\"c,d\"\n", u"ｶﾝﾏ"_s, {u"a,b"_s, u"c,d"_s}},
+        {"semicolonAndTabToo", "\"x;y\";z", u"ｾﾐｺﾛﾝ"_s, {u"x;y"_s, u"z"_s}},
+        {"tabInsideQuotes", "\"x\ty\"\tz", u"ﾀﾌﾞ"_s, {u"x\ty"_s, u"z"_s}},
+        {"quotedLineBreakStaysInTheName", "\"a\nb\"\nc\n", u"改行"_s, {u"a\r\nb"_s, u"c"_s}},
+        {"emptyQuotedCellIsAnEmptyName", "\"\"\nb\n", u"改行"_s, {u""_s, u"b"_s}},
+        {"quoteInsideANameIsAQuote", "5\" disk,b", u"ｶﾝﾏ"_s, {u"5\" disk"_s, u"b"_s}},
+        {"textAfterTheClosingQuoteKeepsTheQuotes", "\"a,b\"c,d", u"ｶﾝﾏ"_s, {u"\"a,b\"c"_s, u"d"_s}},
+        {"lineModeTextAfterTheQuotes", "\"Best\" of.txt\n", u"改行"_s, {u"\"Best\" of.txt"_s}},
+        {"unclosedQuoteIsACharacter", "\"a,b\nc\n", u"ｶﾝﾏ"_s, {u"\"a"_s, u"b\r\nc"_s}},
+        {"unclosedQuoteInLineMode", "\"a\nb\n", u"改行"_s, {u"\"a"_s, u"b"_s}},
+        {"loneQuoteInsideIsNotWhollyQuoted", "\"a\"b\"\n", u"改行"_s, {u"\"a\"b\""_s}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::optional<QString> decoded = text::decode(c.bytes);
+        ASSERT_TRUE(decoded.has_value());
+        EXPECT_EQ(text::split(text::joinLines(*decoded), text::separatorFor(c.combo)), c.expected);
+    }
+}
+
 TEST(ImportText, TextThatIsNeitherUtf8NorCp932IsRefused)
 {
     struct Case {
@@ -351,6 +389,8 @@ TEST_F(ImportListTest, DroppedFilesFillTheListByTheChosenSeparator)
         {"colonTheLastLineEndMakesAnEmptyName", "a:b:", 2, {u"a"_s, u"b"_s, u""_s}},
         {"semicolon", "x;;y\n", 3, {u"x"_s, u"y"_s}},
         {"comma", "a,b\nc,\n", 4, {u"a"_s, u"b␍␊c"_s, u""_s}},
+        {"quotedCsv", "\"001_\xE8\xA6\x8B\xE7\xA9\x8D\xE6\x9B\xB8, \xE6\x94\xB9\xE8\xA8\x82\xE7\x89\x88\"\r\n\"a \"\"b\"\"\"\r\n", 0,
+         {u"001_見積書, 改訂版"_s, u"a \"b\""_s}},
         {"emptyFile", "", 0, {}},
     };
     for (const Case& c : cases) {
