@@ -9,11 +9,13 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QFileSystemModel>
+#include <QHeaderView>
 #include <QInputDialog>
 #include <QLocale>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QStyle>
 #include <QTest>
 #include <QTimer>
 #include <QTreeView>
@@ -188,6 +190,41 @@ TEST(QtDesktop, FolderPickerWritesDatesInTheProgramsLocale)
     });
     EXPECT_EQ(QtDesktop().pickFolder(nullptr, u"出力先フォルダを選択して下さい。"_s, dir.path()), sub);
     EXPECT_EQ(date, u"2026/12/01 9:05"_s);
+    QLocale::setDefault(before);
+}
+
+// The date column of the picker is wide enough for a date of the longest
+// form in the list's font (Qt elides a text that leaves less than the
+// style's margin on either side), and the picker wide enough to show every
+// column without scrolling sideways.
+TEST(QtDesktop, FolderPickerShowsWholeDates)
+{
+    const QLocale before;
+    QLocale::setDefault(QLocale(QLocale::Japanese, QLocale::Japan));
+    tavil::test::TempDir dir;
+    const QString sub = dir.createDir(u"sub"_s);
+    const QDateTime written(QDate(2026, 11, 30), QTime(22, 47));
+    const timespec times[2] = {{written.toSecsSinceEpoch(), 0}, {written.toSecsSinceEpoch(), 0}};
+    ASSERT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(sub).constData(), times, 0), 0);
+
+    whenModal([&](QDialog* dialog) {
+        auto* picker = qobject_cast<QFileDialog*>(dialog);
+        ASSERT_NE(picker, nullptr);
+        auto* files = picker->findChild<QFileSystemModel*>();
+        auto* view = picker->findChild<QTreeView*>(u"treeView"_s);
+        ASSERT_NE(files, nullptr);
+        ASSERT_NE(view, nullptr);
+        auto* shown = qobject_cast<QAbstractProxyModel*>(view->model());
+        ASSERT_NE(shown, nullptr);
+        const auto dateShown = [&] { return shown->mapFromSource(files->index(sub, 3)).data().toString(); };
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !dateShown().isEmpty(); }, 20000));
+        EXPECT_EQ(dateShown(), u"2026/11/30 22:47"_s);
+        const int margin = view->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, view) + 1;
+        EXPECT_GE(view->header()->sectionSize(3), view->fontMetrics().horizontalAdvance(dateShown()) + 2 * margin);
+        EXPECT_LE(view->header()->length(), view->viewport()->width());
+        dialog->reject();
+    });
+    QtDesktop().pickFolder(nullptr, u"出力先フォルダを選択して下さい。"_s, dir.path());
     QLocale::setDefault(before);
 }
 
