@@ -21,11 +21,16 @@
 #include <QDir>
 #include <QDropEvent>
 #include <QFrame>
+#include <QGuiApplication>
+#include <QImage>
 #include <QListWidget>
 #include <QMenu>
 #include <QMimeData>
 #include <QProgressBar>
+#include <QProcess>
+#include <QProcessEnvironment>
 #include <QPushButton>
+#include <QScreen>
 #include <QTest>
 #include <QUrl>
 
@@ -700,6 +705,78 @@ TEST(ImportListInWindow, TheMainWindowsImportPageTakesADrop)
         EXPECT_TRUE(list->isEnabled());
     }
     EXPECT_EQ(QApplication::topLevelWidgets().size(), before);
+}
+
+// On a screen of 120 DPI (Xft.dpi 120) the list keeps the four sides of its
+// frame: the window is drawn one pixel to the pixel at 12 twips to the
+// pixel, never scaled by 1.25, where Qt leaves sides of frames out. The
+// check runs in a child of this test program on an offscreen screen of 120
+// DPI, started with the program's own choice of scaling.
+TEST(ImportListInWindow, TheListKeepsItsFrameAt120Dpi)
+{
+    const char* const kChild = "TAVIL_TEST_SCREEN_120_DPI";
+    if (!qEnvironmentVariableIsSet(kChild)) {
+        TempDir dir;
+        const QString config = dir.createFile(
+            u"screen.json"_s,
+            R"({"screens": [{"name": "s", "x": 0, "y": 0, "width": 1280, "height": 960, "logicalDpi": 120, "logicalBaseDpi": 96, "dpr": 1}]})");
+        QProcess child;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QString::fromLatin1(kChild), u"1"_s);
+        env.insert(u"QT_QPA_PLATFORM"_s, u"offscreen:configfile="_s + config);
+        child.setProcessEnvironment(env);
+        child.setProcessChannelMode(QProcess::MergedChannels);
+        child.start(QCoreApplication::applicationFilePath(),
+                    {u"--gtest_filter=ImportListInWindow.TheListKeepsItsFrameAt120Dpi"_s});
+        ASSERT_TRUE(child.waitForFinished(60000));
+        const QString output = QString::fromUtf8(child.readAll());
+        EXPECT_EQ(child.exitCode(), 0) << output.toStdString();
+        EXPECT_TRUE(output.contains(u"[  PASSED  ] 1 test"_s)) << output.toStdString();
+        return;
+    }
+
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    ASSERT_NE(screen, nullptr);
+    EXPECT_EQ(screen->devicePixelRatio(), 1.0);
+    EXPECT_EQ(screen->logicalDotsPerInch(), 120.0);
+    TempDir dir;
+    TestFileSystem fs;
+    platform::MemorySettingsStore store;
+    FakeDialogs dialogs;
+    FakeClock clock;
+    FakeDesktop desktop;
+    FakeVolumes volumes;
+    platform::Services services{fs, store, dialogs, clock, desktop, volumes, dir.file(u"errlog"_s), dir.path()};
+    mainwin::Form1 form(services, QString());
+    form.setGeometryTwips(0, 0, 7650, 7200);
+    form.tabs().selectTab(7);
+    form.show();
+    QListWidget* list = form.tabs().List4;
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+    ASSERT_TRUE(list->isVisible());
+    EXPECT_EQ(list->width(), 160) << "1920 twips at 12 to the pixel";
+
+    // Each side's middle, in the window's picture, a pixel either way: a
+    // frame line there is darker than the list's white.
+    const QImage image = form.grab().toImage();
+    const qreal ratio = image.devicePixelRatio();
+    const QRect box(list->mapTo(&form, QPoint(0, 0)), list->size());
+    const auto darkNear = [&](QPointF at) {
+        const QPoint p = (at * ratio).toPoint();
+        for (int dx = -1; dx <= 1; ++dx) {
+            for (int dy = -1; dy <= 1; ++dy) {
+                if (image.rect().contains(p + QPoint(dx, dy)) && qGray(image.pixel(p + QPoint(dx, dy))) < 200)
+                    return true;
+            }
+        }
+        return false;
+    };
+    const QPointF middle = QRectF(box).center();
+    EXPECT_TRUE(darkNear({qreal(box.left()), middle.y()})) << "left side";
+    EXPECT_TRUE(darkNear({qreal(box.right()), middle.y()})) << "right side";
+    EXPECT_TRUE(darkNear({middle.x(), qreal(box.top())})) << "top side";
+    EXPECT_TRUE(darkNear({middle.x(), qreal(box.bottom())})) << "bottom side";
+    form.close();
 }
 
 } // namespace
