@@ -84,29 +84,11 @@ TEST(ImportText, DecodingAndSplittingByEverySeparator)
         {"storedLongerSeparatorAsAWhole", "a--b-c--\n--d", u"--"_s, {u"a"_s, u"b-c"_s, u""_s, u"d"_s}},
         {"storedJapaneseSeparator", "\xE3\x81\x82\xE3\x80\x81\xE3\x81\x84", u"、"_s, {u"あ"_s, u"い"_s}},
         {"emptySeparatorNeverCuts", "a,b\nc\n", u""_s, {u"a,b\r\nc"_s}},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        const std::optional<QString> decoded = text::decode(c.bytes);
-        ASSERT_TRUE(decoded.has_value());
-        const QStringList names = text::split(text::joinLines(*decoded), text::separatorFor(c.combo));
-        EXPECT_EQ(names, c.expected);
-    }
-}
-
-// A list saved by a spreadsheet as CSV: a cell that holds the separator, a
-// quote or a line break is written wholly inside double quotes, a quote in
-// it doubled. Such an entry loses its quotes and is not cut inside them;
-// quotes anywhere else are characters of the name.
-TEST(ImportText, QuotedCsvEntriesAreReadAsASpreadsheetWroteThem)
-{
-    struct Case {
-        const char* name;
-        QByteArray bytes;
-        QString combo;
-        QStringList expected;
-    };
-    const Case cases[] = {
+        // A list saved by a spreadsheet as CSV: a cell that holds the
+        // separator, a quote or a line break is written wholly inside double
+        // quotes, a quote in it doubled. Such an entry loses its quotes and
+        // is not cut inside them; quotes anywhere else are characters of the
+        // name.
         {"lineModeQuotedCellKeepsItsComma", "\"001_\xE8\xA6\x8B\xE7\xA9\x8D\xE6\x9B\xB8, \xE6\x94\xB9\xE8\xA8\x82\xE7\x89\x88\"\r\n002_plain\r\n",
          u"改行"_s, {u"001_見積書, 改訂版"_s, u"002_plain"_s}},
         {"commaInsideQuotesDoesNotCut", "a,\"b, c\",d\r\n", u"ｶﾝﾏ"_s, {u"a"_s, u"b, c"_s, u"d"_s}},
@@ -128,7 +110,8 @@ TEST(ImportText, QuotedCsvEntriesAreReadAsASpreadsheetWroteThem)
         SCOPED_TRACE(c.name);
         const std::optional<QString> decoded = text::decode(c.bytes);
         ASSERT_TRUE(decoded.has_value());
-        EXPECT_EQ(text::split(text::joinLines(*decoded), text::separatorFor(c.combo)), c.expected);
+        const QStringList names = text::split(text::joinLines(*decoded), text::separatorFor(c.combo));
+        EXPECT_EQ(names, c.expected);
     }
 }
 
@@ -681,19 +664,25 @@ TEST_F(ImportListTest, ClearButtonEmptiesTheList)
 // ---------------------------------------------------------------------------
 // The main window imports into its own List4.
 
+// What a main window of its own needs, every service a fake.
+struct WindowServices {
+    TempDir dir;
+    TestFileSystem fs;
+    platform::MemorySettingsStore store;
+    FakeDialogs dialogs;
+    FakeClock clock;
+    FakeDesktop desktop;
+    FakeVolumes volumes;
+    platform::Services services{fs, store, dialogs, clock, desktop, volumes, dir.file(u"errlog"_s), dir.path()};
+};
+
 TEST(ImportListInWindow, TheMainWindowsImportPageTakesADrop)
 {
     const qsizetype before = QApplication::topLevelWidgets().size();
     {
-        TempDir dir;
-        TestFileSystem fs;
-        platform::MemorySettingsStore store;
-        FakeDialogs dialogs;
-        FakeClock clock;
-        FakeDesktop desktop;
-        FakeVolumes volumes;
-        platform::Services services{fs, store, dialogs, clock, desktop, volumes, dir.file(u"errlog"_s), dir.path()};
-        mainwin::Form1 form(services, QString());
+        WindowServices fakes;
+        TempDir& dir = fakes.dir;
+        mainwin::Form1 form(fakes.services, QString());
         const QString file = dir.createFile(u"names.txt"_s, "\xEF\xBB\xBF" "x\r\ny\r\n");
         QListWidget* list = form.tabs().List4;
         ASSERT_TRUE(dropUrls(list->viewport(), {QUrl::fromLocalFile(file)}));
@@ -739,15 +728,8 @@ TEST(ImportListInWindow, TheListKeepsItsFrameAt120Dpi)
     ASSERT_NE(screen, nullptr);
     EXPECT_EQ(screen->devicePixelRatio(), 1.0);
     EXPECT_EQ(screen->logicalDotsPerInch(), 120.0);
-    TempDir dir;
-    TestFileSystem fs;
-    platform::MemorySettingsStore store;
-    FakeDialogs dialogs;
-    FakeClock clock;
-    FakeDesktop desktop;
-    FakeVolumes volumes;
-    platform::Services services{fs, store, dialogs, clock, desktop, volumes, dir.file(u"errlog"_s), dir.path()};
-    mainwin::Form1 form(services, QString());
+    WindowServices fakes;
+    mainwin::Form1 form(fakes.services, QString());
     form.setGeometryTwips(0, 0, 7650, 7200);
     form.tabs().selectTab(7);
     form.show();
