@@ -70,6 +70,8 @@ public:
     //                across file systems: its target, once per extended
     //                attribute it takes along)
     //   "chmod"      the file whose mode changes (a copy: its target)
+    //   "thread"     the folder listed, for each thread a big listing
+    //                starts (its share is then read on the calling thread)
     std::function<int(const char* call, const QString& path)> injectErrno;
 
 private:

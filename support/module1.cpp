@@ -6,6 +6,7 @@
 #include "support/settingsschema.h"
 
 #include <algorithm>
+#include <numeric>
 
 namespace tavil::support::Module1 {
 
@@ -93,10 +94,18 @@ QString ShortenPath(const QString& path, int width)
     // replacements), never at an earlier text that merely equals it: a folder
     // "." or ".." would otherwise eat into a "..." already there.
     const QString dots = QStringLiteral("...");
+    // The path is measured once, character by character; the result's width
+    // then follows each replacement.
+    const QList<int> widths = platform::cp932CharacterWidths(path);
+    const auto widthOf = [&widths](qsizetype from, qsizetype n) {
+        return std::accumulate(widths.cbegin() + from, widths.cbegin() + from + n, 0);
+    };
+    const int dotsWidth = platform::cp932ByteWidth(dots);
     QString result = path;
+    int resultWidth = widthOf(0, path.size());
     qsizetype shift = 0; // index in result minus index in path
     for (qsizetype i = prevSep + 1; i < path.size(); ++i) {
-        if (platform::cp932ByteWidth(result) <= width)
+        if (resultWidth <= width)
             return result;
         if (path[i] != u'/')
             continue;
@@ -104,6 +113,7 @@ QString ShortenPath(const QString& path, int width)
         if (segLen > 0) { // "//" holds no folder to shorten
             result.replace(prevSep + 1 + shift, segLen, dots);
             shift += dots.size() - segLen;
+            resultWidth += dotsWidth - widthOf(prevSep + 1, segLen);
         }
         prevSep = i;
     }
