@@ -100,13 +100,13 @@ int main(int argc, char** argv)
     QElapsedTimer sinceAbort;
     QTimer::singleShot(300, [&] {
         sinceAbort.start();
-        form.Command12->click();
+        form.findChild<QPushButton*>(QStringLiteral("Command12"))->click();
     });
     QElapsedTimer run;
     QTimer::singleShot(0, [&] {
         ticker.start();
         run.start();
-        form.Command4->click(); // returns when the run has ended
+        form.findChild<QPushButton*>(QStringLiteral("Command4"))->click(); // returns when the run has ended
         runReturned = true;
         // The window is back once its event loop has handled what the run
         // left pending (the file list read again is laid out and painted).

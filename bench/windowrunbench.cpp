@@ -191,7 +191,7 @@ WindowRound throughWindow(const QString& folder, int n)
         clockOfRun.start();
         ticker.start();
         ticks.push_back(0);
-        form.Command4->click(); // returns when the run has ended
+        form.findChild<QPushButton*>(QStringLiteral("Command4"))->click(); // returns when the run has ended
         const double returned = clockOfRun.nsecsElapsed() / 1e9;
         untilBack();
         r.run = clockOfRun.nsecsElapsed() / 1e9;

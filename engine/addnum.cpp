@@ -1,11 +1,9 @@
 #include "engine/addnum.h"
 
-#include "engine/errlog.h"
 #include "engine/errmsg.h"
 #include "engine/numbers.h"
 #include "engine/operation.h"
 #include "engine/runcontext.h"
-#include "engine/texts.h"
 #include "platform/dialogs.h"
 #include "support/module1.h"
 
@@ -15,12 +13,12 @@ namespace tavil::engine {
 
 namespace M1 = support::Module1;
 using platform::Err;
-using platform::MsgButton;
 
 namespace {
 
 // Its messages carry the tab's caption.
 const QString kTitle = tabCaption(Tab::AddNum);
+const QString kClashText = QStringLiteral(u"同じ名前のファイルが存在するため\r名前を変更することが出来ませんでした。");
 
 bool inLongRange(qint64 v)
 {
@@ -80,57 +78,48 @@ bool AddNum(RunContext& ctx, const AddNumParams& params)
     loop.begin(n, true);
 
     qint64 number = start;
-    // Moves to the next number; false (after the generic overflow message)
-    // when it leaves the 32-bit range.
+    // Moves to the next number; false when it leaves the 32-bit range.
     const auto advance = [&]() {
         number += step;
-        if (inLongRange(number))
-            return true;
-        showGenericError(ctx, static_cast<int>(Err::Overflow));
-        return false;
+        return inLongRange(number);
     };
+    const auto entry = [&](const QString& oldName, const QString& newName) {
+        ClashInfo info;
+        info.logOld = ctx.SourceFolder + oldName;
+        info.logNew = newName.isEmpty() ? QString() : loop.targetFolder() + newName;
+        info.message = kClashText;
+        return info;
+    };
+    const platform::FsStatus overflow{Err::Overflow, 0, false};
 
     for (int i = 0; i < n; ++i) {
         if (loop.abortRequested(i))
             return true;
         const QString& oldName = rows[i];
         if (oldName != kSkipRow) {
-            while (true) {
-                const QString newName = addNumNewName(params, oldName, formatNumber(number, digits));
-                const platform::FsStatus st = loop.place(oldName, newName);
-                if (st.err != Err::Exists) {
-                    ClashInfo failed;
-                    failed.logOld = ctx.SourceFolder + oldName;
-                    failed.logNew = loop.targetFolder() + newName;
-                    if (!st.ok() && loop.handleError(st, failed) == Next::Stop)
-                        return true;
-                    break;
-                }
-                if (ctx.opts.fileDouble) {
-                    // The same row again with the next number; not an error.
-                    loop.setProgress(i);
-                    if (!advance())
-                        return true;
-                    continue;
-                }
-                if (!ctx.opts.fileDouble2) {
-                    ctx.strMsg = QStringLiteral("同じ名前のファイルが存在するため") + u'\r'
-                        + QStringLiteral("名前を変更することが出来ませんでした。");
-                    if (ctx.dialogs.msgBox(ctx.strMsg, texts::kClashTitle,
-                                           platform::MsgStyle::OkCancelExclamation)
-                        == MsgButton::Cancel)
-                        return true;
-                }
-                ++ctx.errCount;
-                PrintErrlog(ctx, ctx.SourceFolder + oldName, loop.targetFolder() + newName);
-                break;
-            }
+            const auto place = [&](const QString& newName) { return loop.place(oldName, newName); };
+            // The same row again with the next number; not an error.
+            const auto nextNumber = [&](qint64) -> std::optional<QString> {
+                loop.setProgress(i);
+                if (!advance())
+                    return std::nullopt;
+                return addNumNewName(params, oldName, formatNumber(number, digits));
+            };
+            const QString first = addNumNewName(params, oldName, formatNumber(number, digits));
+            const FreeName at = ctx.opts.fileDouble ? placeAtFreeName(first, nextNumber, place)
+                                                    : FreeName{place(first), first};
+            if (!at.status.ok()
+                && loop.handleError(at.status, entry(oldName, at.status.err == Err::Overflow ? QString() : at.name))
+                       == Next::Stop)
+                return true;
         }
         loop.setProgress(i + 1);
         // Only when a row follows: the number after the last row is never
         // used, so it must not be able to overflow.
-        if (i + 1 < n && !advance())
+        if (i + 1 < n && !advance()) {
+            loop.handleError(overflow, entry(rows[i + 1], QString()));
             return true;
+        }
     }
     return loop.finish(true, true);
 }

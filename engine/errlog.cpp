@@ -1,5 +1,6 @@
 #include "engine/errlog.h"
 
+#include "engine/numbers.h"
 #include "engine/runcontext.h"
 #include "platform/names.h"
 
@@ -11,10 +12,18 @@ namespace tavil::engine {
 namespace {
 const QString kHeader = QStringLiteral(u"次の変更中にｴﾗｰが発生しました。");
 const QString kCrLf = QStringLiteral("\r\n");
+// Far more logs than runs can start in one second.
+constexpr qint64 kMaxSuffix = 9999;
 
-bool openForOutput(QFile& file)
+// Made anew, never an existing file (another run's log, or a link put at
+// its name) opened and emptied.
+platform::FsStatus makeNew(QFile& file, const QString& path)
 {
-    return file.open(QIODevice::WriteOnly | QIODevice::Truncate);
+    file.setFileName(path);
+    if (file.open(QIODevice::WriteOnly | QIODevice::NewOnly))
+        return {};
+    const bool taken = QFileInfo(path).exists() || QFileInfo(path).isSymLink();
+    return platform::FsStatus{taken ? platform::Err::Exists : platform::Err::Access, 0, false};
 }
 } // namespace
 
@@ -22,11 +31,22 @@ bool ErrorLog::open(const QString& folder, const QString& fileName)
 {
     close(false);
     m_writeFailed = false;
-    m_file.setFileName(platform::joinPath(folder, fileName));
-    if (!openForOutput(m_file)) {
+    // A name already taken (a run started in the same second) gets a
+    // number before its extension: "20030331090507-2.log".
+    const qsizetype dot = fileName.lastIndexOf(u'.');
+    const QString base = dot < 0 ? fileName : fileName.left(dot);
+    const QString ext = dot < 0 ? QString() : fileName.mid(dot);
+    const auto numbered = [&](qint64 k) -> std::optional<QString> {
+        if (k > kMaxSuffix)
+            return std::nullopt;
+        return base + u'-' + QString::number(k + 1) + ext;
+    };
+    const auto place = [&](const QString& name) { return makeNew(m_file, platform::joinPath(folder, name)); };
+    if (!placeAtFreeName(fileName, numbered, place).status.ok()) {
         // Only a missing folder is worth a second try; any other failure
         // (a file in the folder's place, no permission) would fail again.
-        if (QFileInfo::exists(folder) || !QDir().mkpath(folder) || !openForOutput(m_file))
+        if (QFileInfo::exists(folder) || !QDir().mkpath(folder)
+            || !placeAtFreeName(fileName, numbered, place).status.ok())
             return false;
     }
     if (m_file.write((kHeader + kCrLf + kCrLf).toUtf8()) < 0) {
@@ -36,6 +56,11 @@ bool ErrorLog::open(const QString& folder, const QString& fileName)
     }
     m_file.flush();
     return true;
+}
+
+QString ErrorLog::fileName() const
+{
+    return QFileInfo(m_file.fileName()).fileName();
 }
 
 void ErrorLog::writeEntry(const QString& oldPath, const QString& newPath)
@@ -63,6 +88,13 @@ void PrintErrlog(RunContext& ctx, const QString& oldFileName, const QString& new
 {
     if (ctx.opts.logFile && ctx.log != nullptr)
         ctx.log->writeEntry(oldFileName, newFileName);
+}
+
+void countFailure(RunContext& ctx, const QString& path, const QString& target, const QString& cause)
+{
+    ++ctx.errCount;
+    const QString why = u'(' + cause + u')';
+    PrintErrlog(ctx, path, target.isEmpty() ? why : target + u' ' + why);
 }
 
 } // namespace tavil::engine

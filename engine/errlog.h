@@ -14,14 +14,17 @@ struct RunContext;
 // so a file name can't start a line of its own.
 class ErrorLog {
 public:
-    // Creates or empties the file and writes the header; makes the folder
-    // when it is missing. False when the file cannot be opened.
+    // Makes the file anew and writes the header; makes the folder when it
+    // is missing. A name that is taken (another run's log of the same
+    // second) is never opened: "-2", "-3", ... goes before the extension,
+    // and fileName() tells the name made. False when no file can be made.
     bool open(const QString& folder, const QString& fileName);
     void writeEntry(const QString& oldPath, const QString& newPath);
     // Closes the file and, when asked, deletes it.
     void close(bool remove);
     bool isOpen() const { return m_file.isOpen(); }
     QString path() const { return m_file.fileName(); }
+    QString fileName() const;
     // An entry could not be written (the disk filled up, the file vanished):
     // the log is incomplete, and the run says so.
     bool writeFailed() const { return m_writeFailed; }
@@ -33,5 +36,10 @@ private:
 
 // Writes one entry when logging is on and the log is open.
 void PrintErrlog(RunContext& ctx, const QString& oldFileName, const QString& newFileName);
+
+// A failure that ends the run: counted, and logged as path, then TAB "-> "
+// the target (when there is one) and the cause in brackets, so a stopped
+// run never reads as one without errors.
+void countFailure(RunContext& ctx, const QString& path, const QString& target, const QString& cause);
 
 } // namespace tavil::engine

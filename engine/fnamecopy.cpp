@@ -1,5 +1,6 @@
 #include "engine/fnamecopy.h"
 
+#include "engine/errmsg.h"
 #include "engine/numbers.h"
 #include "engine/operation.h"
 #include "engine/runcontext.h"
@@ -108,11 +109,11 @@ bool FNameCopy(RunContext& ctx, const FNameCopyParams& params)
     // touched, with a message rather than silently.
     qint32 start = 0;
     if (const Err err = wholePartOf(params.ClashStart, &start); err != Err::None) {
-        loop.handleError(FsStatus{err, 0, false}, ClashInfo{});
+        showGenericError(ctx, static_cast<int>(err));
         return true;
     }
     if (platform::checkNewName(params.ClashPrefix + u'0' + params.ClashSuffix) == platform::NameVerdict::Bad) {
-        loop.handleError(badName(), ClashInfo{});
+        showGenericError(ctx, static_cast<int>(Err::BadName));
         return true;
     }
 
@@ -130,40 +131,37 @@ bool FNameCopy(RunContext& ctx, const FNameCopyParams& params)
         ClashInfo entry; // names the file when it can't be copied
         entry.logOld = from;
         sourceFile.setFileName(from);
-        qint64 counter = qint64(start) - 1; // each file numbers from the start again
-        QString candidate = oldName;
-        while (true) {
+        // A taken name is never replaced: either the file there is this
+        // file, or the next number is tried (each file numbers from the
+        // start again).
+        const auto place = [&](const QString& candidate) -> FsStatus {
             const platform::NameVerdict verdict = platform::checkNewName(candidate);
             if (verdict == platform::NameVerdict::LeaveAlone)
-                break; // "", "." or "..": no file of this folder
-            if (verdict == platform::NameVerdict::Bad) {
-                entry.logNew = out + candidate;
-                loop.handleError(badName(), entry);
-                return true;
-            }
+                return {}; // "", "." or "..": no file of this folder
+            if (verdict == platform::NameVerdict::Bad)
+                return badName();
             const QString to = out + candidate;
             const FsStatus st = params.CopyMode ? loop.copyFile(from, to) : loop.moveFile(from, to);
-            if (st.ok())
-                break;
-            if (st.err == Err::Exists) {
-                // Never replaced: either the file there is this file, or the
-                // next number is tried.
-                targetFile.setFileName(out + platform::diskName(candidate));
-                // A refusal for a name that is not there would number on
-                // without end: report it instead.
-                if (!fs.exists(targetFile.FileName())) {
-                    loop.handleError(FsStatus{Err::Access, st.sysErrno, false}, entry);
-                    return true;
-                }
-                if (sameFile(fs, sourceFile, targetFile, params))
-                    break;
-                ++counter;
-                candidate = clashName(oldName, params, counter);
-                continue;
-            }
-            if (loop.handleError(st, entry) == Next::Stop)
+            if (st.err != Err::Exists)
+                return st;
+            targetFile.setFileName(out + platform::diskName(candidate));
+            // A refusal for a name that is not there would number on
+            // without end: report it instead.
+            if (!fs.exists(targetFile.FileName()))
+                return FsStatus{Err::Access, st.sysErrno, false};
+            if (sameFile(fs, sourceFile, targetFile, params))
+                return {};
+            return st;
+        };
+        const auto numbered = [&](qint64 k) -> std::optional<QString> {
+            return clashName(oldName, params, qint64(start) - 1 + k);
+        };
+        const FreeName at = placeAtFreeName(oldName, numbered, place);
+        if (!at.status.ok()) {
+            entry.logNew = out + at.name;
+            if (loop.handleError(at.status, entry) == Next::Stop)
                 return true;
-            break; // a vanished source is passed over
+            // a vanished source is passed over
         }
         loop.setProgress(i + 1);
     }

@@ -93,4 +93,17 @@ QString formatNumber(qint64 value, int digits)
     return negative ? u'-' + body : body;
 }
 
+FreeName placeAtFreeName(const QString& first, const std::function<std::optional<QString>(qint64 k)>& numbered,
+                         const std::function<platform::FsStatus(const QString& name)>& place)
+{
+    FreeName at{place(first), first};
+    for (qint64 k = 1; at.status.err == platform::Err::Exists; ++k) {
+        const std::optional<QString> next = numbered(k);
+        if (!next)
+            return FreeName{platform::FsStatus{platform::Err::Overflow, 0, false}, at.name};
+        at = FreeName{place(*next), *next};
+    }
+    return at;
+}
+
 } // namespace tavil::engine

@@ -117,53 +117,63 @@ Next OperationLoop::handleError(const FsStatus& status, const ClashInfo& clash)
         // Gone before its turn: passed over without a word. A link that is
         // still there but leads nowhere is not gone: the user must learn
         // which one it is.
-        if (!clash.logOld.isEmpty() && m_ctx.fs.exists(clash.logOld)) {
-            showGenericError(m_ctx, status.number(), visibleName(clash.logOld));
-            return Next::Stop;
-        }
-        return Next::Continue;
+        if (clash.logOld.isEmpty() || !m_ctx.fs.exists(clash.logOld))
+            return Next::Continue;
+        countFailure(m_ctx, clash.logOld, clash.logNew, platform::causeText(status));
+        showGenericError(m_ctx, status.number(), visibleName(clash.logOld));
+        return Next::Stop;
     case Err::Exists:
         return handleClash(clash);
+    case Err::Interrupted:
+        // The user's own stop is no error.
+        honourAbort();
+        return Next::Stop;
+    default:
+        break;
+    }
+    // Every other failure ends the run: counted and logged first, so the run
+    // never reads as one without errors, then told.
+    const QString path = clash.logOld.isEmpty() ? m_ctx.SourceFolder : clash.logOld;
+    // A name the disk refused is told as that, not by the system's number.
+    const QString refused = platform::refusedNameReason(status);
+    countFailure(m_ctx, path, clash.logNew, refused.isEmpty() ? platform::causeText(status) : refused);
+    switch (status.err) {
     case Err::DiskFull:
     case Err::Denied:
     case Err::Access:
         ErrMsg(m_ctx, status, m_ctx.SourceFolder, clash.logOld);
-        return Next::Stop;
-    case Err::Interrupted:
-        honourAbort();
-        return Next::Stop;
+        break;
     case Err::BadName: {
         // The user must learn which name could not be used, and why when
         // the disk refused it.
-        const QString reason = platform::refusedNameReason(status);
         showGenericError(m_ctx, status.number(),
-                         visibleName(clash.logNew) + (reason.isEmpty() ? QString() : u'\r' + reason));
-        return Next::Stop;
+                         visibleName(clash.logNew) + (refused.isEmpty() ? QString() : u'\r' + refused));
+        break;
     }
     case Err::NoPath:
         // The folder the file was to go into is gone (removed during the
         // run, or never there): the user must learn which one.
         showGenericError(m_ctx, status.number(),
                          visibleName(m_ctx.outFolder.isEmpty() ? m_ctx.SourceFolder : m_ctx.outFolder));
-        return Next::Stop;
+        break;
     default:
-        showGenericError(m_ctx, status.number());
-        return Next::Stop;
+        showGenericError(m_ctx, status.number(), clash.logOld.isEmpty() ? QString() : visibleName(clash.logOld));
+        break;
     }
+    return Next::Stop;
 }
 
 Next OperationLoop::handleClash(const ClashInfo& clash)
 {
-    // The entry is written whatever the answer, so the log shows every clash.
+    // The entry is written and counted whatever the answer, so the log and
+    // the count show every clash alike.
     PrintErrlog(m_ctx, clash.logOld, clash.logNew);
-    if (m_ctx.opts.fileDouble2) {
-        ++m_ctx.errCount;
+    ++m_ctx.errCount;
+    if (m_ctx.opts.fileDouble2)
         return Next::Continue;
-    }
     m_ctx.strMsg = clash.message;
     if (m_ctx.dialogs.msgBox(clash.message, texts::kClashTitle, clash.style) == MsgButton::Cancel)
         return Next::Stop;
-    ++m_ctx.errCount;
     return Next::Continue;
 }
 
@@ -231,7 +241,8 @@ bool runRenameLoop(RunContext& ctx, const RenameSpec& job)
                 const QString target = loop.targetFolder();
                 ClashInfo clash;
                 clash.logOld = ctx.SourceFolder + oldName;
-                clash.logNew = target + built->name;
+                // A name that could not be built names no target.
+                clash.logNew = built->error != Err::None ? QString() : target + built->name;
                 clash.message = visibleName(target + (built->shown.isEmpty() ? built->name : built->shown)) + u'\r'
                                 + texts::kClashExists + u'\r' + visibleName(ctx.SourceFolder + oldName) + u'\r'
                                 + texts::kClashNotRenamed;

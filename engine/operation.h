@@ -62,16 +62,18 @@ public:
     void setProgress(int value);
 
     // The error trap: 53 → Continue silently (a link whose file is gone is
-    // named instead: the generic message, Stop); 58 → log, then count and
-    // skip (fileDouble2) or ask (Cancel → Stop); 61, 70, 75 → ErrMsg, Stop;
-    // an interrupted copy → the abort is honoured, Stop; any other number →
-    // the generic message, Stop (for a bad name with the new path,
-    // clash.logNew, on a line of its own, and below it why the disk refused
-    // it, when it was the disk).
+    // named instead: the generic message, Stop); 58 → log and count, then
+    // skip (fileDouble2) or ask (Cancel → Stop); an interrupted copy → the
+    // abort is honoured, Stop. Any other failure is counted and logged
+    // (clash.logOld, clash.logNew and the cause), then told, and ends the
+    // run: 61, 70, 75 → ErrMsg naming the file; any other number → the
+    // generic message naming the file (a bad name: the new path,
+    // clash.logNew, and why when the disk refused it; a missing folder:
+    // that folder).
     Next handleError(const platform::FsStatus& status, const ClashInfo& clash);
 
-    // The clash part alone (log, then skip or ask), for operations that
-    // raise 58 themselves.
+    // The clash part alone (log and count, then skip or ask), for
+    // operations that raise 58 themselves. One policy for every operation.
     Next handleClash(const ClashInfo& clash);
 
     // SetTimeStamp and SetAttribute: the clash texts that name the file's

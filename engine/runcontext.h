@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/tabs.h"
 #include "support/settingsschema.h"
 
 #include <QString>
@@ -15,11 +16,6 @@ namespace tavil::engine {
 
 class ErrorLog;
 struct RunContext;
-
-// The operation tabs, by the caption that the dispatch keys on.
-enum class Tab { AddNum, Kaku, Edit, Conv, TimeStamp, Attribute, Import, Copy, Other };
-QString tabCaption(Tab tab);               // "連番付加", "拡張子", ...
-Tab tabFromCaption(const QString& caption);
 
 // The SKIP row of the selected-files list: it holds a place in numbering.
 inline const QString kSkipRow = QStringLiteral("  ◆ SKIP ◆");

@@ -39,19 +39,6 @@ platform::FsStatus whyUnreadable(platform::FileSystem& fs, const QString& folder
     return fs.listDir(platform::withTrailingSeparator(folder), &entries);
 }
 
-bool isWalked(Tab tab)
-{
-    switch (tab) {
-    case Tab::Kaku:
-    case Tab::Edit:
-    case Tab::Conv:
-    case Tab::TimeStamp:
-    case Tab::Attribute:
-        return true;
-    default:
-        return false;
-    }
-}
 } // namespace
 
 QString folderNotListedText(const QString& done, bool picksEmptied, const QString& folder)
@@ -107,7 +94,9 @@ void RunDriver::run(RunContext& ctx)
     // The checks: any of them stops the run before the window is touched,
     // the status bar included (the progress area is shown only once the run
     // really begins).
+    // The caption is what tells the operations apart; it is read once.
     const QString& caption = request.tabCaption;
+    const Tab tab = tabFromCaption(caption);
     ctx.IncludeSubfolders = request.includeSubfolders;
     if (request.selectMode) {
         if (request.workList.isEmpty()) {
@@ -118,7 +107,7 @@ void RunDriver::run(RunContext& ctx)
         showCritical(ctx, QStringLiteral(u"変更可能なファイルが見つかりません。"), caption);
         return;
     }
-    if (tabFromCaption(caption) == Tab::Import && request.importCount == 0) {
+    if (tab == Tab::Import && request.importCount == 0) {
         showCritical(ctx, QStringLiteral(u"ファイル名がインポートされていません。"),
                      texts::kImportTitle);
         return;
@@ -146,9 +135,11 @@ void RunDriver::run(RunContext& ctx)
             // A missing folder has been made already; whatever else keeps the
             // log from opening would leave the run's clashes unrecorded.
             host.beep();
-            showGenericError(ctx, static_cast<int>(platform::Err::Access));
+            showGenericError(ctx, static_cast<int>(platform::Err::Access), visibleName(m_services.errlogFolder));
             return;
         }
+        // Another run of the same second may have taken the name.
+        ctx.strLogName = log.fileName();
         ctx.log = &log;
     }
     // A stop before the lock leaves no log behind: it holds only its header.
@@ -164,7 +155,7 @@ void RunDriver::run(RunContext& ctx)
         host.releaseOutputButton();
         return;
     }
-    if (tabFromCaption(caption) == Tab::Copy && !request.outputPressed) {
+    if (tab == Tab::Copy && !request.outputPressed) {
         showCritical(ctx, texts::kSetOutFolder, QString());
         return;
     }
@@ -177,7 +168,7 @@ void RunDriver::run(RunContext& ctx)
     try {
         host.prepareProgress();
         host.lockWindow();
-        dispatch(ctx, request);
+        dispatch(ctx, tab, request);
     } catch (const std::exception& e) {
         reportUnexpected(ctx, QString::fromLocal8Bit(e.what()));
     } catch (...) {
@@ -186,7 +177,7 @@ void RunDriver::run(RunContext& ctx)
     wrapUp(ctx, request);
 }
 
-void RunDriver::dispatch(RunContext& ctx, const RunRequest& request)
+void RunDriver::dispatch(RunContext& ctx, Tab tab, const RunRequest& request)
 {
     QList<platform::FolderId> ids;
     QList<UnreadFolder> unread;
@@ -205,7 +196,6 @@ void RunDriver::dispatch(RunContext& ctx, const RunRequest& request)
     // The operation confirmed is the one run: a tab picked during the folder
     // search's pauses was never asked about.
     ctx.tabCaption = request.tabCaption;
-    const Tab tab = tabFromCaption(ctx.tabCaption);
     const QStringList& current = request.selectMode ? request.workList : request.fileList;
     const platform::FolderId& listed = request.folderId;
 
@@ -213,7 +203,7 @@ void RunDriver::dispatch(RunContext& ctx, const RunRequest& request)
         m_host.setPresetButtonsEnabled(false);
         const auto enablePresets = qScopeGuard([&] { m_host.setPresetButtonsEnabled(true); });
         callOnce(ctx, tab, request.folder, current, listed);
-    } else if (isWalked(tab)) {
+    } else if (tabInfo(tab).walked) {
         if (ctx.IncludeSubfolders)
             walk(ctx, tab, ids, unread);
         else

@@ -11,12 +11,6 @@
 #include <functional>
 #include <optional>
 
-namespace tavil::platform {
-class Clock;
-class Dialogs;
-class FileSystem;
-} // namespace tavil::platform
-
 namespace tavil::engine {
 
 // The main window as it stands when the start button is pressed.
@@ -103,7 +97,7 @@ public:
 
 private:
     void run(RunContext& ctx);
-    void dispatch(RunContext& ctx, const RunRequest& request);
+    void dispatch(RunContext& ctx, Tab tab, const RunRequest& request);
     bool isListedFolder(RunContext& ctx, const QString& folder, const platform::FolderId& listed, bool inWalk);
     // One call in folder, once it is known to be the listed one.
     bool callOnce(RunContext& ctx, Tab tab, const QString& folder, const QStringList& files,

@@ -94,11 +94,14 @@ Step nameOne(OperationLoop& loop, support::cFile& cf, const QString& name,
         // second run numbers every file), and so do a folder or an unreadable
         // file, which the rename could not replace either. The name is tested
         // as it will be made, without a closing ".".
-        qint64 counter = 0;
-        while (cf.CheckExistFile(folder + platform::diskName(candidate))) {
-            ++counter;
-            candidate = timeStampNewName(time, name, clashNumber(counter), p);
-        }
+        const auto taken = [&](const QString& tried) {
+            return cf.CheckExistFile(folder + platform::diskName(tried)) ? FsStatus{Err::Exists, 0, false}
+                                                                          : FsStatus{};
+        };
+        const auto numbered = [&](qint64 k) -> std::optional<QString> {
+            return timeStampNewName(time, name, clashNumber(k), p);
+        };
+        candidate = placeAtFreeName(candidate, numbered, taken).name;
     }
 
     // Never replaces: a taken name (numbering off) is a clash.

@@ -6,6 +6,7 @@
 #include "mainwin/filebrowser.h"
 #include "mainwin/form2.h"
 #include "mainwin/importlist.h"
+#include "mainwin/mainmenus.h"
 #include "mainwin/numberpresets.h"
 #include "mainwin/runhost.h"
 #include "mainwin/selectedlists.h"
@@ -22,11 +23,13 @@
 #include <QLabel>
 #include <QLayout>
 #include <QListWidget>
+#include <QMenu>
 #include <QMenuBar>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QStatusBar>
 #include <QTimer>
+#include <QToolButton>
 
 #include <algorithm>
 
@@ -64,9 +67,18 @@ Form1::Form1(Services& services, QString commandLine)
     m_import = std::make_unique<ImportList>(*m_tabs, *m_lists, *m_status, services);
     buildControls();
     buildMenus();
-    buildSettingsMenus();
+    execFolderPopup = [](QMenu* menu, const QPoint& globalPos) { menu->exec(globalPos); };
+    m_menus = std::make_unique<MainMenus>(
+        this, services, MainMenus::Pieces{*m_browser, *m_lists, *m_tabs, *m_status},
+        MainMenus::Hooks{.execModal = [this](QDialog& dialog) { return execModal(dialog); },
+                         .execPopup =
+                             [this](QMenu* menu, const QPoint& globalPos) {
+                                 if (execFolderPopup)
+                                     execFolderPopup(menu, globalPos);
+                             },
+                         .setOptions = [this](const support::settings::OptionFlags& flags) { setOptions(flags); }});
     wire();
-    wireSettingsMenus();
+    setWhatsThisTexts();
 
     m_host = std::make_unique<Form1RunHost>(*this);
     m_driver = std::make_unique<engine::RunDriver>(
@@ -129,10 +141,6 @@ void Form1::buildMenus()
     mnuFileQuick->setVisible(false); // until there is a Quick window to open
     mnuFile->addSeparator();
     mnuFileExit = add(mnuFile, "mnuFileExit", QStringLiteral(u"終了(&X)"));
-
-    mnuHelp = menuBar()->addMenu(QStringLiteral(u"ﾍﾙﾌﾟ(&H)"));
-    mnuHelp->setObjectName(QStringLiteral("mnuHelp"));
-    mnuHelpVer = add(mnuHelp, "mnuHelpVer", QStringLiteral(u"ﾊﾞｰｼﾞｮﾝ情報(&A)..."));
 }
 
 void Form1::wire()
@@ -140,6 +148,7 @@ void Form1::wire()
     connect(Command4, &QPushButton::clicked, this, &Form1::Command4_Click);
     connect(Command12, &QPushButton::clicked, this, &Form1::Command12_Click);
     connect(Timer1, &QTimer::timeout, this, &Form1::Timer1_Timer);
+    connect(m_menus.get(), &MainMenus::storedListEdited, this, &Form1::storedListEdited);
     connect(this, &Form1::storedListEdited, this, [this] { m_completion->CompletePopupClose(false); });
 
     connect(mnuFileNet, &QAction::triggered, this, [this] { m_browser->mnuFileNet_Click(); });
@@ -152,7 +161,7 @@ void Form1::wire()
             m_openQuick();
     });
     connect(mnuFileExit, &QAction::triggered, this, &Form1::close);
-    connect(mnuHelpVer, &QAction::triggered, this, &Form1::mnuHelpVer_Click);
+    connect(m_menus.get(), &MainMenus::aboutRequested, this, &Form1::mnuHelpVer_Click);
 
     // The selected-files lists hold names of the open folder only.
     connect(m_browser.get(), &FileBrowser::pathChanged, this, [this] { m_lists->clearBoth(); });
@@ -167,6 +176,38 @@ void Form1::wire()
             m_tabs->chkSubDir->setChecked(false);
         m_tabs->chkSubDir->setEnabled(!inForce);
     });
+}
+
+void Form1::setWhatsThisTexts()
+{
+    const struct {
+        QWidget* widget;
+        const char16_t* text;
+    } texts[] = {
+        {m_browser->Drive1, u"ドライブ（ボリューム）を選びます。選んだボリュームの最上位のフォルダが開きます。"},
+        {m_browser->Dir1, u"フォルダの一覧です。ダブルクリックか Enter でフォルダを開きます。"
+                          u"右クリックでショートカットの登録や新しいフォルダの作成ができます。"},
+        {m_browser->Combo1, u"ファイルの一覧に表示するファイルのパターンです（例：*.txt）。"
+                            u"セミコロン(;)で区切れば複数指定できます。"},
+        {m_browser->File1, u"開いているフォルダの、パターンに合うファイルの一覧です。"
+                           u"「選択する」がオフのときは、この一覧のファイルすべてが変更の対象です。"},
+        {m_lists->List1, u"変更するファイルとして選んだファイルの一覧です（名前順）。"
+                         u"「選択する」がオンのときに使われます。右クリックでスキップの挿入や並べ替えができます。"},
+        {m_lists->List2, u"変更するファイルとして選んだファイルの一覧です（追加した順）。"
+                         u"「選択する」がオンのときに使われます。右クリックでスキップの挿入や並べ替えができます。"},
+        {m_lists->Check1, u"オンにすると、右の一覧に選んだファイルだけを変更します。"},
+        {m_lists->Command1, u"ファイルの一覧で選んだファイルを、右の一覧に追加します。"},
+        {m_lists->Command2, u"右の一覧で選んだファイルを一覧から外します。ファイルそのものは消えません。"},
+        {m_lists->Command3, u"右の一覧を空にします。"},
+        {m_lists->Command5, u"ファイルの一覧のファイルをすべて、右の一覧に追加します。"},
+        {m_tabs->TabStrip1, u"行う変更の種類を選びます。選んだタブの設定で名前を変更します。"},
+        {m_tabs->chkSubDir, u"オンにすると、サブフォルダの中のファイルも変更します。"},
+        {Command4, u"選んだタブの設定で、ファイル名の変更を始めます。始める前に確認があります。"},
+        {Command12, u"実行中の変更を中止します。それまでに変更したファイルはそのままです。"},
+        {m_status->outputButton, u"コピーや移動の出力先フォルダを設定します。もう一度押すと解除します。"},
+    };
+    for (const auto& t : texts)
+        t.widget->setWhatsThis(QString::fromUtf16(t.text));
 }
 
 void Form1::setQuickWindowOpener(std::function<void()> open)
@@ -234,7 +275,7 @@ void Form1::lockForRun()
     m_lists->setRunLocked(true);
     m_browser->setBrowsingEnabled(false);
     m_status->setOutputButtonEnabled(false);
-    mnuSet->menuAction()->setEnabled(false); // its entries rewrite the lists a run works from
+    m_menus->setRunLocked(true);
     mnuFileQuick->setEnabled(false);         // one operation at a time
 }
 
@@ -249,7 +290,7 @@ void Form1::unlockAfterRun(bool includeSubfolders)
     m_lists->reapplySelectMode();
     m_browser->setBrowsingEnabled(true);
     m_status->setOutputButtonEnabled(true);
-    mnuSet->menuAction()->setEnabled(true);
+    m_menus->setRunLocked(false);
     mnuFileQuick->setEnabled(true);
     QApplication::restoreOverrideCursor();
 }

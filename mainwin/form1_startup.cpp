@@ -1,10 +1,12 @@
 // The start-up and the shutdown of the main window.
 
 #include "engine/errmsg.h"
+#include "engine/texts.h"
 #include "mainwin/caption.h"
 #include "mainwin/filebrowser.h"
 #include "mainwin/form1.h"
 #include "mainwin/form2.h"
+#include "mainwin/mainmenus.h"
 #include "mainwin/numberpresets.h"
 #include "mainwin/selectedlists.h"
 #include "mainwin/statusarea.h"
@@ -21,6 +23,7 @@
 #include <QScreen>
 #include <QTimer>
 
+#include <climits>
 #include <functional>
 
 namespace tavil::mainwin {
@@ -33,7 +36,8 @@ namespace {
 constexpr int kSplashMs = 700;
 
 // A whole number as the settings hold it: blanks around an optional sign
-// and digits; anything else is a type mismatch.
+// and digits; anything else is a type mismatch, and so is a number beyond
+// every whole number (1e30, nan, inf: a file edited by hand).
 Err toWhole(const QString& text, qint64* value)
 {
     bool ok = false;
@@ -41,7 +45,7 @@ Err toWhole(const QString& text, qint64* value)
     if (!ok) {
         // A number with a fraction is still a number: its whole part counts.
         const double d = text.trimmed().toDouble(&ok);
-        if (!ok)
+        if (!ok || !(d >= -0x1p63 && d < 0x1p63))
             return Err::TypeMismatch;
         *value = qint64(d);
         return Err::None;
@@ -106,7 +110,7 @@ void Form1::startupError(Err err)
 {
     if (m_splash)
         m_splash->close();
-    m_services.dialogs.msgBox(engine::genericErrorText(static_cast<int>(err)), QStringLiteral(u"ｴﾗｰ"),
+    m_services.dialogs.msgBox(engine::genericErrorText(static_cast<int>(err)), engine::texts::kErrorTitle,
                               platform::MsgStyle::Exclamation);
 }
 
@@ -146,7 +150,10 @@ bool Form1::Form_Load()
             qint64 tab = 0;
             if (const Err e = toWhole(stored, &tab); e != Err::None)
                 return e;
-            return m_tabs->selectTab(int(tab)) ? Err::None : Err::InvalidProperty;
+            // A number beyond an int is no tab either, never the tab it
+            // would wrap around to.
+            const bool isTab = tab >= INT_MIN && tab <= INT_MAX && m_tabs->selectTab(int(tab));
+            return isTab ? Err::None : Err::InvalidProperty;
         },
         [this] {
             m_options = S::loadOptionFlags(m_services.store);
@@ -173,20 +180,13 @@ bool Form1::Form_Load()
             }
             return Err::None;
         },
-        [this] { return loadMenuState(); },
+        [this] {
+            m_menus->loadSettings();
+            return Err::None;
+        },
     };
-    bool repeated = false;
     for (const auto& step : steps) {
-        Err err = step();
-        if (err == Err::TypeMismatch && !repeated
-            && m_services.store.read(S::Dir::Section, S::kCountKey, 1).isEmpty()) {
-            // An empty shortcut count is the one stored value that is
-            // repaired here; the step is tried once more.
-            m_services.store.write(S::Dir::Section, S::kCountKey, QStringLiteral("0"));
-            repeated = true;
-            err = step();
-        }
-        if (err != Err::None)
+        if (const Err err = step(); err != Err::None)
             startupError(err);
     }
     Form_Resize();

@@ -337,9 +337,9 @@ QStringList Form5::seriesNames(QString* error, QString* errorTitle) const
     qint32 step = 0;
     qint32 digits = 0;
     if (const platform::Err e = number(Text7, &step); e != platform::Err::None)
-        return fail(engine::genericErrorText(int(e)), QStringLiteral("ｴﾗｰ"));
+        return fail(engine::genericErrorText(int(e)), engine::texts::kErrorTitle);
     if (const platform::Err e = number(Text6, &digits); e != platform::Err::None)
-        return fail(engine::genericErrorText(int(e)), QStringLiteral("ｴﾗｰ"));
+        return fail(engine::genericErrorText(int(e)), engine::texts::kErrorTitle);
 
     qint64 first = 0;
     qint64 count = 0;
@@ -347,9 +347,9 @@ QStringList Form5::seriesNames(QString* error, QString* errorTitle) const
     if (Option1->isChecked()) {
         qint32 b = 0;
         if (const platform::Err e = number(Text2, &a); e != platform::Err::None)
-            return fail(engine::genericErrorText(int(e)), QStringLiteral("ｴﾗｰ"));
+            return fail(engine::genericErrorText(int(e)), engine::texts::kErrorTitle);
         if (const platform::Err e = number(Text5, &b); e != platform::Err::None)
-            return fail(engine::genericErrorText(int(e)), QStringLiteral("ｴﾗｰ"));
+            return fail(engine::genericErrorText(int(e)), engine::texts::kErrorTitle);
         // A range of one number is refused too: it is no range.
         if (qint64(b) - qint64(a) <= 0)
             return fail(kRangeText, kRangeTitle);
@@ -360,9 +360,9 @@ QStringList Form5::seriesNames(QString* error, QString* errorTitle) const
     } else {
         qint32 k = 0;
         if (const platform::Err e = number(Text8, &k); e != platform::Err::None)
-            return fail(engine::genericErrorText(int(e)), QStringLiteral("ｴﾗｰ"));
+            return fail(engine::genericErrorText(int(e)), engine::texts::kErrorTitle);
         if (const platform::Err e = number(Text2, &a); e != platform::Err::None)
-            return fail(engine::genericErrorText(int(e)), QStringLiteral("ｴﾗｰ"));
+            return fail(engine::genericErrorText(int(e)), engine::texts::kErrorTitle);
         if (k < 1)
             return fail(kRangeText, kRangeTitle);
         if (step < 1)

@@ -1,5 +1,6 @@
 #include "mainwin/importtext.h"
 
+#include "mainwin/separators.h"
 #include "platform/cp932.h"
 #include "platform/fsname.h"
 
@@ -63,6 +64,39 @@ void trimLineBreaks(QString* item)
         else
             return;
     }
+}
+
+// Where the quoted text opened by a double quote at from ends (the index of
+// its closing quote), a doubled quote inside being one quote: -1 when no
+// quote opens at from, or none closes it. An opening quote that never
+// closes is a character of the name, so a stray quote can't swallow the
+// rest of the list.
+qsizetype closingQuote(QStringView text, qsizetype from)
+{
+    if (from >= text.size() || text.at(from) != u'"')
+        return -1;
+    for (qsizetype k = from + 1;;) {
+        k = text.indexOf(u'"', k);
+        if (k < 0)
+            return -1;
+        if (k + 1 < text.size() && text.at(k + 1) == u'"') {
+            k += 2;
+            continue;
+        }
+        return k;
+    }
+}
+
+// A name wholly inside double quotes, as a spreadsheet writes a cell that
+// holds a separator or a quote: the quotes go and each doubled quote inside
+// is one. Any other name stays as it is.
+QString unquoted(const QString& item)
+{
+    if (item.size() < 2 || closingQuote(item, 0) != item.size() - 1)
+        return item;
+    QString inner = item.mid(1, item.size() - 2);
+    inner.replace(QStringLiteral("\"\""), QStringLiteral("\""));
+    return inner;
 }
 
 } // namespace
@@ -147,16 +181,9 @@ QString joinLines(const QString& text)
 
 Separator separatorFor(const QString& comboText)
 {
-    if (comboText == u"改行")
-        return {true, kCrLf};
-    if (comboText == u"ﾀﾌﾞ")
-        return {false, QStringLiteral("\t")};
-    if (comboText == u"ｺﾛﾝ")
-        return {false, QStringLiteral(":")};
-    if (comboText == u"ｾﾐｺﾛﾝ")
-        return {false, QStringLiteral(";")};
-    if (comboText == u"ｶﾝﾏ")
-        return {false, QStringLiteral(",")};
+    for (const FixedSeparator& fixed : fixedSeparators())
+        if (comboText == QStringView(fixed.name))
+            return {fixed.lineMode, QString::fromUtf16(fixed.text)};
     return {false, comboText};
 }
 
@@ -173,26 +200,28 @@ QStringList split(const QString& joined, const Separator& separator, const std::
         }
     };
 
-    if (separator.lineMode) {
-        qsizetype start = 0;
-        while (start < n) {
-            qsizetype end = joined.indexOf(kCrLf, start);
-            if (end < 0)
-                end = n;
-            if (end > start)
-                names.append(joined.mid(start, end - start));
-            start = end + 2;
-            stepTo(std::min(start, n));
-        }
-        return names;
-    }
-
     // An empty separator never matches: the whole text is one name.
     const QString& sep = separator.text;
     const qsizetype width = sep.size();
     QString item;
+    bool atItemStart = true;
     qsizetype i = 0;
     while (i < n) {
+        if (atItemStart) {
+            atItemStart = false;
+            // Line breaks before a name are trimmed away: a quote after them
+            // still opens it.
+            qsizetype q = i;
+            if (!separator.lineMode) {
+                while (text.mid(q).startsWith(kCrLf))
+                    q += 2;
+            }
+            if (const qsizetype close = closingQuote(text, q); close >= 0) {
+                item += text.mid(i, close + 1 - i);
+                i = close + 1;
+                continue;
+            }
+        }
         const qsizetype found = width > 0 ? joined.indexOf(sep, i) : -1;
         const qsizetype end = found < 0 ? n : found;
         item += text.mid(i, end - i);
@@ -200,11 +229,15 @@ QStringList split(const QString& joined, const Separator& separator, const std::
             i = n;
             break;
         }
-        if (!item.isEmpty()) {
+        if (separator.lineMode) {
+            if (!item.isEmpty())
+                names.append(unquoted(item));
+        } else if (!item.isEmpty()) {
             trimLineBreaks(&item);
-            names.append(item);
-            item.clear();
+            names.append(unquoted(item));
         }
+        item.clear();
+        atItemStart = true;
         i = found + width;
         stepTo(i);
     }
@@ -212,8 +245,9 @@ QStringList split(const QString& joined, const Separator& separator, const std::
     // The emptiness test comes before the trim: a last piece of nothing but
     // line breaks is kept, as an empty name.
     if (!item.isEmpty()) {
-        trimLineBreaks(&item);
-        names.append(item);
+        if (!separator.lineMode)
+            trimLineBreaks(&item);
+        names.append(unquoted(item));
     }
     return names;
 }

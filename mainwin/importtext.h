@@ -54,8 +54,12 @@ Separator separatorFor(const QString& comboText);
 // separator (a longer separator as a whole): two separators in a row give no
 // name; each name loses the CR LF pairs at its two ends and keeps those
 // inside it; the last piece is a name too when it is not empty, even if only
-// line breaks made it (it then becomes an empty name). step runs with the
-// position every 100 characters.
+// line breaks made it (it then becomes an empty name). In both modes a name
+// that begins with a double quote (after the line breaks that are trimmed)
+// is read as a spreadsheet writes a cell: no separator cuts it before the
+// closing quote (a doubled quote is one quote inside), and a name wholly
+// inside the quotes loses them; a quote that never closes is a character.
+// step runs with the position every 100 characters.
 QStringList split(const QString& joined, const Separator& separator,
                   const std::function<void(qsizetype position)>& step = {});
 

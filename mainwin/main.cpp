@@ -2,6 +2,7 @@
 #include "platform/clock.h"
 #include "platform/gui/desktop.h"
 #include "platform/gui/qtdialogs.h"
+#include "platform/gui/screenscale.h"
 #include "platform/gui/services.h"
 #include "platform/linuxfilesystem.h"
 #include "platform/qttexts.h"
@@ -15,6 +16,7 @@
 
 int main(int argc, char** argv)
 {
+    tavil::platform::chooseWholeScreenScale();
     QApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("Tavil"));
     QCoreApplication::setOrganizationName(QStringLiteral("Tavil"));

@@ -18,6 +18,7 @@
 #include <QPixmap>
 #include <QProgressBar>
 #include <QStatusBar>
+#include <QStyle>
 #include <QToolBar>
 #include <QToolButton>
 
@@ -70,6 +71,27 @@ int panel1Width(const QFontMetrics& fm)
     for (const QString& text : {QStringLiteral(u"ｻﾌﾞﾌｫﾙﾀﾞ検索中..."), QStringLiteral(u"変更中 32767/32767")})
         width = std::max(width, fm.horizontalAdvance(text) + 2);
     return width;
+}
+
+// Where a label draws its line of text, in window's coordinates, with a
+// pixel above and below: a centred line may fall between pixel rows, and
+// its smoothed edges then reach into the next one.
+QRect textLineOf(const QLabel* label, const QWidget* window)
+{
+    const QRect box = label->contentsRect();
+    const QRect line = QStyle::alignedRect(label->layoutDirection(), label->alignment() & Qt::AlignVertical_Mask,
+                                           QSize(box.width(), label->fontMetrics().height()), box);
+    return line.adjusted(0, -1, 0, 1).translated(label->mapTo(window, QPoint(0, 0)));
+}
+
+// The designed progress area, made taller where the status text's line
+// reaches above or below it (a font taller than the design's), so that no
+// part of the text under it shows while it is up.
+QRect covering(QRect area, const QRect& line)
+{
+    area.setTop(std::min(area.top(), line.top()));
+    area.setBottom(std::max(area.bottom(), line.bottom()));
+    return area;
 }
 
 } // namespace
@@ -228,9 +250,10 @@ void StatusArea::placeProgress()
     // A panel narrower than the margin gives an area of no width (the
     // placement clamps it), never a negative one.
     const double width = twips::width(panel2) - kAreaNarrower;
-    twips::place(Picture1, left, top, width, kPictureHeight);
+    const QRect line = textLineOf(panel2, m_window);
+    Picture1->setGeometry(covering(twips::rect(left, top, width, kPictureHeight), line));
     Picture1->raise();
-    twips::place(PBar, left, top, width, kPBarHeight);
+    PBar->setGeometry(covering(twips::rect(left, top, width, kPBarHeight), line));
     PBar->raise();
 }
 

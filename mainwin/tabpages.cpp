@@ -2,6 +2,7 @@
 
 #include "mainwin/inputfilters.h"
 #include "mainwin/presetbar.h"
+#include "mainwin/separators.h"
 #include "mainwin/tabpages_build.h"
 #include "mainwin/twips.h"
 #include "mainwin/updown.h"
@@ -34,25 +35,8 @@ namespace tavil::mainwin {
 
 namespace {
 
-struct TabInfo {
-    const char16_t* caption;
-    const char* key;
-    const char16_t* toolTip;
-};
-
-// The captions are the tabs' identity: the run and the tab handler compare
-// them, never the index.
-constexpr TabInfo kTabs[8] = {
-    {u"連番付加", "tabNum", u"様々な形で連番を付加します"},
-    {u"拡張子", "tabExp", u"拡張子を統一します"},
-    {u"編集", "tabEdit", u"特定文字の追加等を行います"},
-    {u"a<->A", "tabConv", u"大・小文字を統一します"},
-    {u"ﾀｲﾑｽﾀﾝﾌﾟ", "tabTime", u"ﾀｲﾑｽﾀﾝﾌﾟを統一します"},
-    {u"属性", "tabZoku", u"属性を統一します"},
-    {u"ｲﾝﾎﾟｰﾄ", "tabInport", u"ﾃｷｽﾄﾌｧｲﾙからﾌｧｲﾙ名を取り込みます"},
-    {u"ｺﾋﾟｰ", "tabFileCopy", u"ﾌｧｲﾙのｺﾋﾟｰを行います"},
-};
-constexpr int kTimeTab = 4;
+constexpr int kTimeTab = static_cast<int>(engine::Tab::TimeStamp);
+constexpr int kNumberTab = static_cast<int>(engine::Tab::AddNum);
 
 // The strip is narrower than eight tabs of the style's usual width; tabs
 // that take only a little room around their captions show most of them at
@@ -175,10 +159,10 @@ void TabPages::buildStrip(QWidget* form)
     TabStrip1->setExpanding(false);
     TabStrip1->setElideMode(Qt::ElideNone);
     TabStrip1->setUsesScrollButtons(true);
-    for (int i = 0; i < 8; ++i) {
-        TabStrip1->addTab(QString::fromUtf16(kTabs[i].caption));
-        TabStrip1->setTabData(i, QString::fromLatin1(kTabs[i].key));
-        TabStrip1->setTabToolTip(i, QString::fromUtf16(kTabs[i].toolTip));
+    for (const engine::TabInfo& tab : engine::tabTable()) {
+        const int i = TabStrip1->addTab(QString::fromUtf16(tab.caption));
+        TabStrip1->setTabData(i, QString::fromLatin1(tab.key));
+        TabStrip1->setTabToolTip(i, QString::fromUtf16(tab.toolTip));
     }
 
     for (int i = 0; i < 8; ++i)
@@ -231,9 +215,7 @@ void TabPages::setStartValues()
     for (QRadioButton* set : m_setOption)
         set->setChecked(true);
 
-    Combo3->addItems({QStringLiteral("改行"), QStringLiteral("ﾀﾌﾞ"), QStringLiteral("ｺﾛﾝ"), QStringLiteral("ｾﾐｺﾛﾝ"),
-                      QStringLiteral("ｶﾝﾏ")});
-    Combo3->setCurrentIndex(0);
+    setSeparators({});
     Option11->setChecked(true);
     Combo4->addItem(engine::kSameAsList);
     Combo4->setEditText(engine::kSameAsList);
@@ -383,16 +365,11 @@ bool TabPages::selectTab(int oneBased)
 
 void TabPages::TabStrip1_Click()
 {
-    const QString caption = selectedCaption();
-    int shown = -1;
-    for (int j = 0; j < 8; ++j) {
-        if (caption == QString::fromUtf16(kTabs[j].caption))
-            shown = j;
-    }
+    // The page is the selected caption's; an unknown caption shows none.
+    const engine::Tab tab = selectedTab();
+    const int shown = tab == engine::Tab::Other ? -1 : static_cast<int>(tab);
     // Numbering, import and copy work on one list, never on a folder tree.
-    const bool subFolders = !(caption == QString::fromUtf16(kTabs[0].caption)
-                              || caption == QString::fromUtf16(kTabs[6].caption)
-                              || caption == QString::fromUtf16(kTabs[7].caption));
+    const bool subFolders = tab == engine::Tab::Other || engine::tabInfo(tab).walked;
     if (!subFolders)
         chkSubDir->setChecked(false);
 
@@ -415,7 +392,7 @@ void TabPages::TabStrip1_Click()
     Check18->raise();
     chkSubDir->raise();
     chkSubDir->setVisible(subFolders);
-    Toolbar1->setVisible(shown == 0);
+    Toolbar1->setVisible(shown == kNumberTab);
     emit tabChanged();
 }
 
@@ -432,6 +409,13 @@ void TabPages::focusField(engine::Field field)
         Text8->setFocus(Qt::OtherFocusReason);
         return;
     }
+}
+
+void TabPages::setSeparators(const QStringList& own)
+{
+    Combo3->clear();
+    Combo3->addItems(fixedSeparatorNames() + own);
+    Combo3->setCurrentIndex(0);
 }
 
 } // namespace tavil::mainwin

@@ -5,6 +5,7 @@
 
 #include <QObject>
 #include <QString>
+#include <QStringList>
 
 #include <array>
 
@@ -220,6 +221,10 @@ public:
     // when it was already selected, as a preset load needs.
     void setNumberShape(int shape);
     int numberShape() const; // 1, 2 or 3
+
+    // Combo3 offers the fixed separators, then the user's own; the first is
+    // chosen.
+    void setSeparators(const QStringList& own);
 
 signals:
     void tabChanged(); // after every TabStrip1_Click

@@ -236,11 +236,7 @@ void TabPages::loadSettings(const QDateTime& now)
     // The import separators: the fixed ones, then the user's.
     const QStringList separators = support::Module1::ReadStoredList(
         store, latin(schema::FileDiv::Section), latin(schema::FileDiv::Prefix), kStoredListCapacity);
-    Combo3->clear();
-    Combo3->addItems({QStringLiteral("改行"), QStringLiteral("ﾀﾌﾞ"), QStringLiteral("ｺﾛﾝ"), QStringLiteral("ｾﾐｺﾛﾝ"),
-                      QStringLiteral("ｶﾝﾏ")});
-    Combo3->addItems(separators);
-    Combo3->setCurrentIndex(0);
+    setSeparators(separators);
 
     // The copy tab.
     const QString copy = latin(schema::FileCopy::Section);

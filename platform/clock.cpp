@@ -1,7 +1,5 @@
 #include "platform/clock.h"
 
-#include <QCoreApplication>
-
 #include <chrono>
 
 namespace tavil::platform {
@@ -15,11 +13,6 @@ double SystemClock::monotonicSeconds()
 {
     const auto since = std::chrono::steady_clock::now().time_since_epoch();
     return std::chrono::duration<double>(since).count();
-}
-
-void QtEventPump::processEvents()
-{
-    QCoreApplication::processEvents();
 }
 
 } // namespace tavil::platform

@@ -17,16 +17,4 @@ public:
     double monotonicSeconds() override;
 };
 
-// Lets the event loop run once, so the window stays responsive during a run.
-class EventPump {
-public:
-    virtual ~EventPump() = default;
-    virtual void processEvents() = 0;
-};
-
-class QtEventPump final : public EventPump {
-public:
-    void processEvents() override;
-};
-
 } // namespace tavil::platform

@@ -1,7 +1,8 @@
 #include "platform/cp932.h"
 
 #include <QStringDecoder>
-#include <QStringEncoder>
+
+#include <unicode/ucnv.h>
 
 namespace tavil::platform {
 
@@ -11,7 +12,8 @@ namespace {
 // the Microsoft extensions (NEC and IBM rows, ～ as U+FF5E).
 constexpr char kCp932[] = "windows-932";
 
-// Calls f(characterView) for every character, a surrogate pair being one.
+// Calls f(index, characterView) for every character, a surrogate pair being
+// one.
 template <typename F>
 void forEachCharacter(const QString& text, F f)
 {
@@ -20,28 +22,62 @@ void forEachCharacter(const QString& text, F f)
             (text.at(i).isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate())
             ? 2
             : 1;
-        f(QStringView(text).mid(i, n));
+        f(i, QStringView(text).mid(i, n));
         i += n;
     }
 }
 
-// The bytes of a text, with "?" for every character the code page lacks, as
-// the system writes it (the converter's own substitute is two bytes).
+// One converter for a whole text, asked one character at a time, so that a
+// character the code page lacks is told apart from the others and written
+// "?", as the system writes it (the converter's own substitute is two
+// bytes). Opening a converter costs far more than a character, so one serves
+// every character: a path of letters the code page lacks (Hangul, accented
+// Latin) is measured as fast as one of kanji.
+class Encoder {
+public:
+    Encoder()
+    {
+        UErrorCode status = U_ZERO_ERROR;
+        m_converter = ucnv_open(kCp932, &status);
+        if (U_FAILURE(status)) {
+            m_converter = nullptr;
+            return;
+        }
+        ucnv_setFromUCallBack(m_converter, UCNV_FROM_U_CALLBACK_STOP, nullptr, nullptr, nullptr, &status);
+    }
+    ~Encoder()
+    {
+        if (m_converter)
+            ucnv_close(m_converter);
+    }
+    Encoder(const Encoder&) = delete;
+    Encoder& operator=(const Encoder&) = delete;
+
+    // Appends the bytes of one character (one unit, or a surrogate pair).
+    void append(QStringView ch, QByteArray& out)
+    {
+        char bytes[8];
+        UErrorCode status = U_ZERO_ERROR;
+        // Each call starts afresh: a failure leaves nothing behind.
+        const int32_t n = m_converter ? ucnv_fromUChars(m_converter, bytes, sizeof bytes, ch.utf16(),
+                                                        int32_t(ch.size()), &status)
+                                      : 0;
+        if (m_converter && U_SUCCESS(status) && n > 0)
+            out.append(bytes, n);
+        else
+            out.append('?');
+    }
+
+private:
+    UConverter* m_converter = nullptr;
+};
+
 QByteArray encode(const QString& text)
 {
-    QStringEncoder encoder(kCp932, QStringConverter::Flag::Stateless);
-    QByteArray whole = encoder.encode(text);
-    if (!encoder.hasError())
-        return whole;
-    // Character by character, each with a converter of its own: the error
-    // flag stays set once raised, and a converter cannot be replaced in
-    // place (it is tied to its own address).
+    Encoder encoder;
     QByteArray out;
-    forEachCharacter(text, [&](QStringView ch) {
-        QStringEncoder one(kCp932, QStringConverter::Flag::Stateless);
-        const QByteArray bytes = one.encode(ch);
-        out += one.hasError() ? QByteArray("?") : bytes;
-    });
+    out.reserve(text.size() * 2);
+    forEachCharacter(text, [&](qsizetype, QStringView ch) { encoder.append(ch, out); });
     return out;
 }
 
@@ -50,6 +86,19 @@ QByteArray encode(const QString& text)
 int cp932ByteWidth(const QString& text)
 {
     return int(encode(text).size());
+}
+
+QList<int> cp932CharacterWidths(const QString& text)
+{
+    QList<int> widths(text.size(), 0);
+    Encoder encoder;
+    QByteArray bytes;
+    forEachCharacter(text, [&](qsizetype i, QStringView ch) {
+        bytes.clear();
+        encoder.append(ch, bytes);
+        widths[i] = int(bytes.size());
+    });
+    return widths;
 }
 
 QByteArray encodeCp932(const QString& text)

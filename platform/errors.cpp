@@ -1,8 +1,57 @@
 #include "platform/errors.h"
 
 #include <cerrno>
+#include <cstring>
 
 namespace tavil::platform {
+
+namespace {
+
+// Told alike for error 61 and for the system's "no space" and "quota".
+constexpr char16_t kDiskFull[] = u"ディスクの空き容量が不足しています。";
+
+struct ErrnoRow {
+    int sysErrno;
+    const char16_t* text;
+};
+
+// One row per system error number; several numbers may share a text.
+const ErrnoRow kErrnoTexts[] = {
+    {ENOENT, u"ファイルまたはフォルダが見つかりません。"},
+    {ENOTDIR, u"フォルダのあるべき所にファイルがあります。"},
+    {EISDIR, u"同じ名前のフォルダがあります。"},
+    {EEXIST, u"既に同名のファイルが存在しています。"},
+    {ENOTEMPTY, u"フォルダが空ではありません。"},
+    {EACCES, u"アクセス権がありません。"},
+    {EPERM, u"この操作は許可されていません。"},
+    {EROFS, u"読み取り専用のディスクです。"},
+    {ETXTBSY, u"ファイルは実行中のため使用中です。"},
+    {EBUSY, u"使用中か、マウントされています。"},
+    {ENOSPC, kDiskFull},
+    {EDQUOT, kDiskFull},
+    {EIO, u"ディスクの読み書きでエラーが発生しました。"},
+    {ENAMETOOLONG, u"名前が長すぎます。"},
+    {ELOOP, u"リンクが循環しているか、リンクの数が多すぎます。"},
+    {ESTALE, u"ネットワーク上のファイルが他で変更され、参照できなくなりました。"},
+    {EXDEV, u"別のディスクへは移動できません。"},
+    {EMLINK, u"リンクの数が多すぎます。"},
+    {EFBIG, u"ファイルが大きすぎます。"},
+    {EINVAL, u"この操作はここではできません。"},
+    {EOPNOTSUPP, u"このファイルシステムではできない操作です。"},
+    {ENODEV, u"デバイスが見つかりません。"},
+    {ENXIO, u"デバイスが見つかりません。"},
+    {ENOTCONN, u"接続が切れています。"},
+    {ETIMEDOUT, u"接続がタイムアウトしました。"},
+    {EHOSTUNREACH, u"ネットワークに接続できません。"},
+    {ENOMEM, u"メモリが不足しています。"},
+    {EMFILE, u"開いているファイルが多すぎます。"},
+    {ENFILE, u"開いているファイルが多すぎます。"},
+    {EAGAIN, u"一時的に使用できません。もう一度やり直して下さい。"},
+    {EINTR, u"処理が中断されました。"},
+    {ENOLCK, u"ファイルをロックできません。"},
+};
+
+} // namespace
 
 Err errFromErrno(int sysErrno, ErrnoContext context)
 {
@@ -54,7 +103,7 @@ QString errDescription(int number)
     case 58:
         return QStringLiteral("既に同名のファイルが存在しています。");
     case 61:
-        return QStringLiteral("ディスクの空き容量が不足しています。");
+        return QString::fromUtf16(kDiskFull);
     case 62:
         return QStringLiteral("ファイルにこれ以上データがありません。");
     case 68:
@@ -72,6 +121,22 @@ QString errDescription(int number)
     default:
         return QStringLiteral("アプリケーション定義またはオブジェクト定義のエラーです。");
     }
+}
+
+QString errnoText(int sysErrno)
+{
+    for (const ErrnoRow& row : kErrnoTexts) {
+        if (row.sysErrno == sysErrno)
+            return QString::fromUtf16(row.text);
+    }
+    const char* name = ::strerrorname_np(sysErrno);
+    return QStringLiteral(u"システムのエラーが発生しました（%1）。")
+        .arg(name != nullptr ? QString::fromLatin1(name) : QString::number(sysErrno));
+}
+
+QString causeText(const FsStatus& status)
+{
+    return status.sysErrno != 0 ? errnoText(status.sysErrno) : errDescription(status.number());
 }
 
 QString refusedNameReason(const FsStatus& status)

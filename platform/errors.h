@@ -60,6 +60,16 @@ inline FsStatus readingStatusFromErrno(int sysErrno)
 // The fixed Japanese description shown in the generic error message.
 QString errDescription(int number);
 
+// Why a system call failed, in the user's words: the program's one table of
+// texts by the system's error number (EACCES, EROFS, ENOSPC, ...). A number
+// without a row of its own is told in Japanese with its symbolic name, never
+// with the system's English text.
+QString errnoText(int sysErrno);
+
+// The cause of a failure as it is told: the system's reason where the
+// failure came from a system call, else the description of its number.
+QString causeText(const FsStatus& status);
+
 // Why the file system refused a new name (Err::BadName with the system's
 // errno): a name too long, or a character the disk can't hold. Empty for a
 // name the program itself refused (no errno).

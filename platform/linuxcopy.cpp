@@ -3,11 +3,14 @@
 
 #include <QDateTime>
 
+#include <algorithm>
 #include <cerrno>
+#include <cstring>
 #include <linux/fs.h>
 #include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <sys/statfs.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 namespace tavil::platform::lfs {
@@ -123,69 +126,202 @@ bool report(const CopyOptions& options, qint64 done, qint64 total)
     return !options.progress || !*options.progress || (*options.progress)(done, total);
 }
 
-// Read and write, where the kernel can't copy by itself.
-DataStatus copyByReading(const Sys& sys, int in, int out, const QString& target, qint64 done, qint64 total,
-                         const CopyOptions& options)
-{
-    static constexpr size_t kBuffer = 1024 * 1024;
-    QByteArray buffer(qsizetype(kBuffer), Qt::Uninitialized);
-    qint64 sinceReport = 0;
-    for (;;) {
-        const ssize_t n = ::read(in, buffer.data(), kBuffer);
-        if (n < 0) {
-            if (errno == EINTR)
-                continue;
-            return {DataResult::Failed, errno, true};
-        }
-        if (n == 0) {
-            // The last bytes are reported too, so the report ends at the
-            // whole file, as it does when the kernel copies.
-            if (sinceReport > 0 && !report(options, done, total))
-                return {DataResult::Cancelled, 0, false};
+// The data, with the source's holes kept as holes, as cp keeps them: a disk
+// image of a few megabytes in gigabytes of holes stays a few megabytes (and
+// a copy of it is quick). Each stretch of data is copied to the same place
+// in the target: by the kernel where it can copy between the two files,
+// else by reading and writing. A hole at the end is the target's size.
+class DataCopy {
+public:
+    DataCopy(const Sys& sys, int in, int out, const QString& target, qint64 total, const CopyOptions& options)
+        : m_sys(sys), m_in(in), m_out(out), m_target(target), m_total(total), m_options(options)
+    {
+    }
+
+    DataStatus run()
+    {
+        // Faults are checked once per chunk, as the writes are.
+        if (const int e = m_sys.fault("write", m_target))
+            return failed(e);
+        // Shared blocks where the file system offers them (a reflink): the
+        // holes stay holes by themselves.
+        if (::ioctl(m_out, FICLONE, m_in) == 0)
             return {};
+        qint64 pos = 0;
+        for (;;) {
+            const off_t start = ::lseek(m_in, pos, SEEK_DATA);
+            if (start < 0) {
+                if (errno == ENXIO)
+                    break; // nothing but a hole from pos to the end
+                if (errno != EINVAL && errno != EOPNOTSUPP)
+                    return failedReading(errno);
+                // Holes can't be found here: the rest is all data.
+                if (const DataStatus st = stretch(&pos, -1); st.result != DataResult::Done)
+                    return st;
+                break;
+            }
+            const off_t end = ::lseek(m_in, start, SEEK_HOLE);
+            if (end < 0)
+                return failedReading(errno);
+            if (end <= start)
+                break;
+            pos = start;
+            if (const DataStatus st = stretch(&pos, end); st.result != DataResult::Done)
+                return st;
+            if (pos < end)
+                break; // the source ended before its data did: it was cut short meanwhile
         }
-        if (const int e = sys.writeAll(out, target, buffer.constData(), size_t(n)))
-            return {DataResult::Failed, e, false};
-        done += n;
-        sinceReport += n;
-        if (sinceReport >= qint64(kChunk)) {
-            sinceReport = 0;
-            if (!report(options, done, total))
+        struct stat st;
+        if (::fstat(m_in, &st) != 0)
+            return failedReading(errno);
+        if (st.st_size > pos) {
+            if (::ftruncate(m_out, st.st_size) != 0)
+                return failed(errno);
+            pos = st.st_size;
+        }
+        // The last bytes are reported too, so the report ends at the whole
+        // file.
+        if (pos > m_told && !tell(pos))
+            return {DataResult::Cancelled, 0, false};
+        return {};
+    }
+
+private:
+    static DataStatus failed(int e) { return {DataResult::Failed, e, false}; }
+    static DataStatus failedReading(int e) { return {DataResult::Failed, e, true}; }
+
+    // False when the run is to stop.
+    bool tell(qint64 pos)
+    {
+        m_told = pos;
+        return report(m_options, pos, std::max(m_total, pos));
+    }
+    bool reached(qint64 pos) { return pos - m_told < qint64(kChunk) || tell(pos); }
+
+    // Copies from *pos up to end (-1: the end of the file), advancing *pos.
+    DataStatus stretch(qint64* pos, qint64 end)
+    {
+        return m_kernel ? byKernel(pos, end) : byReading(pos, end);
+    }
+
+    DataStatus byKernel(qint64* pos, qint64 end)
+    {
+        while (end < 0 || *pos < end) {
+            const size_t want = end < 0 ? kChunk : size_t(std::min<qint64>(qint64(kChunk), end - *pos));
+            loff_t from = *pos;
+            loff_t to = *pos;
+            const ssize_t n = ::copy_file_range(m_in, &from, m_out, &to, want, 0);
+            if (n < 0) {
+                if (errno == EINTR)
+                    continue;
+                // Not between these files: the plain way, from where it stopped.
+                if (errno == EXDEV || errno == EINVAL || errno == ENOSYS || errno == EOPNOTSUPP || errno == EBADF) {
+                    m_kernel = false;
+                    return byReading(pos, end);
+                }
+                // Which side failed is not said; the target is the likely one
+                // (disk full), and a source that can't be read fails the open.
+                return failed(errno);
+            }
+            if (n == 0)
+                return {}; // the end of the file
+            *pos += n;
+            if (!reached(*pos))
+                return {DataResult::Cancelled, 0, false};
+            if (const int e = m_sys.fault("write", m_target))
+                return failed(e);
+        }
+        return {};
+    }
+
+    DataStatus byReading(qint64* pos, qint64 end)
+    {
+        static constexpr size_t kBuffer = 1024 * 1024;
+        if (m_buffer.isEmpty())
+            m_buffer = QByteArray(qsizetype(kBuffer), Qt::Uninitialized);
+        if (::lseek(m_out, *pos, SEEK_SET) < 0)
+            return failed(errno);
+        while (end < 0 || *pos < end) {
+            const size_t want = end < 0 ? kBuffer : size_t(std::min<qint64>(qint64(kBuffer), end - *pos));
+            const ssize_t n = ::pread(m_in, m_buffer.data(), want, *pos);
+            if (n < 0) {
+                if (errno == EINTR)
+                    continue;
+                return failedReading(errno);
+            }
+            if (n == 0)
+                return {}; // the end of the file
+            if (const int e = m_sys.writeAll(m_out, m_target, m_buffer.constData(), size_t(n)))
+                return failed(e);
+            *pos += n;
+            if (!reached(*pos))
                 return {DataResult::Cancelled, 0, false};
         }
+        return {};
+    }
+
+    const Sys& m_sys;
+    const int m_in;
+    const int m_out;
+    const QString& m_target;
+    const qint64 m_total;
+    const CopyOptions& m_options;
+    bool m_kernel = true; // copy_file_range works between these two files
+    qint64 m_told = 0;    // how far the last report went
+    QByteArray m_buffer;
+};
+
+// What an extended attribute call fills in: the size it needs first, then
+// the bytes; asked again when it grew in between. 0 or errno.
+template <typename Get>
+int readGrowing(Get get, QByteArray* out)
+{
+    for (;;) {
+        const ssize_t size = get(nullptr, 0);
+        if (size < 0)
+            return errno;
+        out->resize(qsizetype(size));
+        if (size == 0)
+            return 0;
+        const ssize_t n = get(out->data(), size_t(size));
+        if (n >= 0) {
+            out->resize(qsizetype(n));
+            return 0;
+        }
+        if (errno != ERANGE)
+            return errno;
     }
 }
 
-// The data: shared blocks where the file system offers them (a reflink),
-// else the kernel's own copy, else read and write.
-DataStatus copyData(const Sys& sys, int in, int out, const QString& target, qint64 total, const CopyOptions& options)
+// A move takes along what mv takes: the user's extended attributes and the
+// access list (which the mode set afterwards keeps, as its group bits are
+// the list's mask). The stored DOS attributes come along here too and are
+// written again below, with their creation time.
+FsStatus moveExtendedAttributes(const Sys& sys, int in, int out, const QString& target)
 {
-    // Faults are checked once per chunk, as the writes are.
-    if (const int e = sys.fault("write", target))
-        return {DataResult::Failed, e, false};
-    if (::ioctl(out, FICLONE, in) == 0)
-        return {};
-    qint64 done = 0;
-    for (;;) {
-        const ssize_t n = ::copy_file_range(in, nullptr, out, nullptr, kChunk, 0);
-        if (n < 0) {
-            if (errno == EINTR)
-                continue;
-            // Not between these files: the plain way, from where it stopped.
-            if (errno == EXDEV || errno == EINVAL || errno == ENOSYS || errno == EOPNOTSUPP || errno == EBADF)
-                return copyByReading(sys, in, out, target, done, total, options);
-            // Which side failed is not said; the target is the likely one
-            // (disk full), and a source that can't be read fails the open.
-            return {DataResult::Failed, errno, false};
+    QByteArray names;
+    if (const int e = readGrowing([in](char* buf, size_t size) { return ::flistxattr(in, buf, size); }, &names))
+        return e == EOPNOTSUPP ? FsStatus{} : readingStatusFromErrno(e);
+    for (qsizetype at = 0; at < names.size();) {
+        const char* name = names.constData() + at;
+        at += qsizetype(std::strlen(name)) + 1;
+        if (std::strncmp(name, "user.", 5) != 0 && std::strcmp(name, "system.posix_acl_access") != 0)
+            continue;
+        QByteArray value;
+        if (const int e = readGrowing(
+                [in, name](char* buf, size_t size) { return ::fgetxattr(in, name, buf, size); }, &value)) {
+            if (e == ENODATA)
+                continue; // removed since it was listed
+            return readingStatusFromErrno(e);
         }
-        if (n == 0)
-            return {};
-        done += n;
-        if (!report(options, done, total))
-            return {DataResult::Cancelled, 0, false};
-        if (const int e = sys.fault("write", target))
-            return {DataResult::Failed, e, false};
+        const int e = sys.fsetxattr(out, target, name, value);
+        // A target file system that keeps no such attribute (a card) can't
+        // take it along; the data is what counts, as for the stored
+        // attributes below.
+        if (e != 0 && e != EOPNOTSUPP)
+            return statusFromErrno(e, ErrnoContext::Folder);
     }
+    return {};
 }
 
 } // namespace
@@ -217,7 +353,7 @@ FsStatus copyEntry(const Sys& sys, const Loc& from, const Loc& to, const CopyOpt
     // Faults in the temporary are reported against the target.
     const QString& target = to.path;
 
-    const DataStatus data = copyData(sys, in.get(), out.fd(), target, qint64(st.st_size), options);
+    const DataStatus data = DataCopy(sys, in.get(), out.fd(), target, qint64(st.st_size), options).run();
     switch (data.result) {
     case DataResult::Done:
         break;
@@ -226,6 +362,11 @@ FsStatus copyEntry(const Sys& sys, const Loc& from, const Loc& to, const CopyOpt
     case DataResult::Failed:
         return data.reading ? readingStatusFromErrno(data.sysErrno)
                             : statusFromErrno(data.sysErrno, ErrnoContext::Folder);
+    }
+
+    if (options.forMove) {
+        if (const FsStatus moved = moveExtendedAttributes(sys, in.get(), out.fd(), target); !moved.ok())
+            return moved;
     }
 
     // Attributes travel with the file; the copy is a new file, created now,

@@ -569,7 +569,7 @@ FsStatus LinuxFileSystem::listFolder(const QString& dir, QList<DirEntry>* entrie
     // A held folder is listed through its own descriptor.
     if (const Held* held = heldFolder(withoutTrailingSeparators(loc.path)))
         loc = Loc{held->fd, QByteArrayLiteral("."), loc.path, {}};
-    return lfs::listEntries(loc, entries, which);
+    return lfs::listEntries(Sys(injectErrno), loc, entries, which);
 }
 
 bool LinuxFileSystem::isNetworkPath(const QString& path)

@@ -68,8 +68,12 @@ public:
     //   "fsync"      a moved file's final target path
     //   "linkat"     a copy's final target path, when it is given its name
     //   "utimensat"  the file whose times are set (a copy: its target)
-    //   "setxattr"   the file whose stored attributes are written
+    //   "setxattr"   the file whose stored attributes are written (a move
+    //                across file systems: its target, once per extended
+    //                attribute it takes along)
     //   "chmod"      the file whose mode changes (a copy: its target)
+    //   "thread"     the folder listed, for each thread a big listing
+    //                starts (its share is then read on the calling thread)
     std::function<int(const char* call, const QString& path)> injectErrno;
     // Test seam: folderId leaves out the mount's unique id, as Linux before
     // 6.8 does.

@@ -1,11 +1,13 @@
 #include "platform/fsname.h"
 #include "platform/linuxblob.h"
 #include "platform/linuxops.h"
+#include "platform/parallel.h"
 
 #include <algorithm>
 #include <cerrno>
 #include <functional>
 #include <thread>
+#include <utility>
 #include <vector>
 #include <cstring>
 #include <dirent.h>
@@ -57,7 +59,7 @@ void readFlags(int fd, const QByteArray& prefix, const Names& names, QList<DirEn
 
 } // namespace
 
-FsStatus listEntries(const Loc& folder, QList<DirEntry>* entries, ListAttributes which)
+FsStatus listEntries(const Sys& sys, const Loc& folder, QList<DirEntry>* entries, ListAttributes which)
 {
     entries->clear();
     const int fd = ::openat(folder.dirFd, folder.c(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
@@ -115,21 +117,16 @@ FsStatus listEntries(const Loc& folder, QList<DirEntry>* entries, ListAttributes
     const size_t toRead = which == ListAttributes::All
                               ? count
                               : size_t(std::count_if(out.cbegin(), out.cend(), [](const DirEntry& e) { return e.isDir; }));
-    const size_t cores = std::max(1u, std::thread::hardware_concurrency());
-    const size_t parts = toRead < kSpreadFrom ? 1 : std::min<size_t>(8, cores);
-    if (parts == 1) {
-        if (toRead > 0)
-            readFlags(fd, prefix, names, out, 0, count, which);
-    } else {
-        std::vector<std::thread> threads;
-        const size_t step = (count + parts - 1) / parts;
-        for (size_t from = step; from < count; from += step)
-            threads.emplace_back(readFlags, fd, std::cref(prefix), std::cref(names), std::ref(out), from,
-                                 std::min(from + step, count), which);
-        readFlags(fd, prefix, names, out, 0, std::min(step, count), which);
-        for (std::thread& t : threads)
-            t.join();
-    }
+    // A thread the system won't start leaves its share to this one.
+    const ThreadStart start = [&sys, &folder](std::thread* thread, std::function<void()> body) {
+        if (const int e = sys.fault("thread", folder.path))
+            return e;
+        return startThread(thread, std::move(body));
+    };
+    if (toRead > 0)
+        runInPieces(
+            count, piecesFor(toRead, kSpreadFrom),
+            [&](size_t from, size_t to) { readFlags(fd, prefix, names, out, from, to, which); }, start);
     ::closedir(d);
     *entries = std::move(out);
     return {};

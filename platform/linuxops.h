@@ -27,7 +27,8 @@ struct CopyOptions {
 };
 FsStatus copyEntry(const Sys& sys, const Loc& from, const Loc& to, const CopyOptions& options);
 
-FsStatus listEntries(const Loc& folder, QList<DirEntry>* entries, ListAttributes which);
+// The shares of a big folder go to threads of their own.
+FsStatus listEntries(const Sys& sys, const Loc& folder, QList<DirEntry>* entries, ListAttributes which);
 
 FsStatus trashEntry(const Sys& sys, const Loc& loc);
 

@@ -247,9 +247,14 @@ int Sys::setxattr(const Loc& loc, const QByteArray& value) const
 
 int Sys::fsetxattr(int fd, const QString& path, const QByteArray& value) const
 {
+    return fsetxattr(fd, path, kDosAttribName, value);
+}
+
+int Sys::fsetxattr(int fd, const QString& path, const char* name, const QByteArray& value) const
+{
     if (const int e = fault("setxattr", path))
         return e;
-    return result(::fsetxattr(fd, kDosAttribName, value.constData(), size_t(value.size()), 0));
+    return result(::fsetxattr(fd, name, value.constData(), size_t(value.size()), 0));
 }
 
 int Sys::removexattr(const Loc& loc) const

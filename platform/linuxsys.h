@@ -104,7 +104,8 @@ public:
     int utimens(const Loc& loc, const struct timespec times[2]) const; // the entry itself, links too
     int futimens(int fd, const QString& path, const struct timespec times[2]) const;
     int setxattr(const Loc& loc, const QByteArray& value) const;
-    int fsetxattr(int fd, const QString& path, const QByteArray& value) const;
+    int fsetxattr(int fd, const QString& path, const QByteArray& value) const; // the stored attributes
+    int fsetxattr(int fd, const QString& path, const char* name, const QByteArray& value) const;
     int removexattr(const Loc& loc) const;
 
 private:

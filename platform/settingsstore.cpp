@@ -15,7 +15,6 @@
 #include <algorithm>
 #include <cerrno>
 #include <climits>
-#include <cstring>
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -168,6 +167,8 @@ int lockedTemp(const QByteArray& folder, const QByteArray& prefix, QByteArray* t
 
 QString reasonText(const SettingsFailure& f)
 {
+    // What the step was tells more than the number for these; every other
+    // reason is the program's own text for the number.
     switch (f.sysErrno) {
     case EACCES:
     case EPERM:
@@ -175,26 +176,12 @@ QString reasonText(const SettingsFailure& f)
             return QStringLiteral(u"読み取り専用のﾌｧｲﾙです。");
         return f.reading ? QStringLiteral(u"ﾌｧｲﾙを読み取る権限がありません。")
                          : QStringLiteral(u"書き込む権限がありません。");
-    case EROFS:
-        return QStringLiteral(u"読み取り専用のﾃﾞｨｽｸです。");
-    case ENOSPC:
-    case EDQUOT:
-        return QStringLiteral(u"ﾃﾞｨｽｸの空き容量が不足しています。");
-    case EISDIR:
-        return QStringLiteral(u"同じ名前のﾌｫﾙﾀﾞがあります。");
-    case ENOTDIR:
-        return QStringLiteral(u"ﾌｫﾙﾀﾞのあるべき所にﾌｧｲﾙがあります。");
-    case EIO:
-        return QStringLiteral(u"ﾃﾞｨｽｸの読み書きでｴﾗｰが発生しました。");
     case EINVAL:
         return QStringLiteral(u"普通のﾌｧｲﾙではありません。");
     case ENOENT:
         return QStringLiteral(u"ﾌｫﾙﾀﾞが見つかりません。");
-    case ELOOP:
-        return QStringLiteral(u"ﾘﾝｸが循環しているか、ﾘﾝｸの数が多すぎます。");
     default:
-        return errDescription(static_cast<int>(errFromErrno(f.sysErrno))) + QStringLiteral(" (")
-               + QString::fromLocal8Bit(std::strerror(f.sysErrno)) + u')';
+        return errnoText(f.sysErrno);
     }
 }
 

@@ -4,7 +4,6 @@
 #include "quick/form4.h"
 
 #include "engine/errmsg.h"
-#include "engine/texts.h"
 #include "platform/dialogs.h"
 #include "platform/filesystem.h"
 #include "platform/gui/desktop.h"
@@ -125,8 +124,7 @@ void Form4::takeDrop(const QStringList& paths)
 void Form4::dropPath(const QStringList& paths)
 {
     if (paths.isEmpty()) {
-        m_services.dialogs.msgBox(engine::genericErrorText(static_cast<int>(platform::Err::PropertyNotFound)),
-                                  engine::texts::kErrorTitle, platform::MsgStyle::Critical);
+        engine::showGenericError(m_services.dialogs, static_cast<int>(platform::Err::PropertyNotFound));
         return;
     }
     const QString folder = folderOf(paths.first());

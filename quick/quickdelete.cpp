@@ -1,6 +1,7 @@
 #include "quick/quickdelete.h"
 
 #include "platform/dialogs.h"
+#include "platform/errors.h"
 #include "platform/filesystem.h"
 #include "platform/gui/delfile.h"
 #include "quick/folderlisting.h"
@@ -29,6 +30,18 @@ QString texts::trashStayedText(int tooLong, int unusable)
     return text;
 }
 
+QString texts::notDeletedText(const QList<std::pair<QString, int>>& byCause)
+{
+    int total = 0;
+    QString lines;
+    for (const auto& [cause, count] : byCause) {
+        total += count;
+        const QString reason = cause.endsWith(u'。') ? cause.chopped(1) : cause;
+        lines += QStringLiteral(u"\r\n%1: %2 個").arg(reason).arg(count);
+    }
+    return QStringLiteral(u"削除できなかった %1 個のファイルが残っています。").arg(total) + lines;
+}
+
 QString patternOfBox(const QString& text)
 {
     return text.endsWith(u';') ? text.chopped(1) : text;
@@ -38,10 +51,23 @@ namespace {
 
 constexpr std::array<quint32, kAttributeCount> kAttributeBits{Archive, ReadOnly, Hidden, System};
 
-// What stayed behind because the trash would not take it.
+// What stayed behind because the trash would not take it, or because it
+// could not be deleted for good.
 struct Stayed {
     int tooLong = 0;  // the name does not fit the trash's record of it
     int unusable = 0; // no trash for that place, or one that can't be used
+    QList<std::pair<QString, int>> notDeleted; // by cause, in the order met
+
+    void addNotDeleted(const QString& cause)
+    {
+        for (auto& [known, count] : notDeleted) {
+            if (known == cause) {
+                ++count;
+                return;
+            }
+        }
+        notDeleted.append({cause, 1});
+    }
 };
 
 // Into the trash. It only ever moves the file: a failure leaves it where it
@@ -60,9 +86,13 @@ void trashFile(QuickTools& t, const QString& path, Stayed& stayed)
 // For good. Deleting needs only the folder's permission, so the file's own
 // mode and attributes are left alone: a second hard link elsewhere keeps
 // them, and a link's target is never reached.
-void removeFile(QuickTools& t, const QString& path)
+void removeFile(QuickTools& t, const QString& path, Stayed& stayed)
 {
-    (void)t.fs.remove(path);
+    const platform::FsStatus st = t.fs.remove(path);
+    // A file gone meanwhile has not stayed; any other failure (a read-only
+    // disk, a folder the user may not write, a busy entry) is told.
+    if (!st.ok() && st.err != platform::Err::NotFound)
+        stayed.addNotDeleted(platform::causeText(st));
 }
 
 void deleteFile(QuickTools& t, const DeleteParams& p, const QString& path, Stayed& stayed)
@@ -70,7 +100,7 @@ void deleteFile(QuickTools& t, const DeleteParams& p, const QString& path, Staye
     if (p.recycle)
         trashFile(t, path, stayed);
     else
-        removeFile(t, path);
+        removeFile(t, path, stayed);
 }
 
 // Only a regular file that opens (without waiting on a FIFO) is deleted.
@@ -199,6 +229,9 @@ void deleteByConditions(QuickTools& t, const DeleteParams& p)
     t.host.beep();
     if (stayed.tooLong + stayed.unusable > 0)
         t.dialogs.msgBox(texts::trashStayedText(stayed.tooLong, stayed.unusable), texts::kDeleteTitle,
+                         platform::MsgStyle::Exclamation);
+    if (!stayed.notDeleted.isEmpty())
+        t.dialogs.msgBox(texts::notDeletedText(stayed.notDeleted), texts::kDeleteTitle,
                          platform::MsgStyle::Exclamation);
 }
 

@@ -5,6 +5,7 @@
 #include <QStringList>
 
 #include <array>
+#include <utility>
 
 namespace tavil::quick {
 
@@ -37,7 +38,8 @@ struct DeleteParams {
 
 // Deletes the dropped files that meet the condition, to the trash or for
 // good, after one confirmation; the files the trash would not take are
-// counted and reported at the end. Folders, FIFOs and devices are never deleted;
+// counted and reported at the end, and so are the files that could not be
+// deleted for good, by cause. Folders, FIFOs and devices are never deleted;
 // a link is removed itself, its target never touched. A file whose time or
 // attributes can't be read meets no condition, and an unknown time is never
 // earlier or later than anything.
@@ -53,6 +55,9 @@ inline const QString kDeleteQuestion = QStringLiteral(u"条件にあったファ
 inline const QString kNoAttribute = QStringLiteral(u"1つ以上チェックする必要があります。");
 // After a run: how many files the trash would not take, and why.
 QString trashStayedText(int tooLong, int unusable);
+// After a deletion for good: how many files could not be deleted, by cause
+// (the cause's text and how many it kept).
+QString notDeletedText(const QList<std::pair<QString, int>>& byCause);
 } // namespace texts
 
 } // namespace tavil::quick

@@ -42,14 +42,6 @@ void endBlock(QuickTools& t)
     t.host.setProgressValue(0);
 }
 
-void showGenericError(QuickTools& t, int number, const QString& detail = QString())
-{
-    QString text = engine::genericErrorText(number);
-    if (!detail.isEmpty())
-        text += u'\r' + detail;
-    t.dialogs.msgBox(text, engine::texts::kErrorTitle, MsgStyle::Critical);
-}
-
 // Renames folder & oldName to folder & newName. A clash asks whether to go on;
 // any other failure ends the operation.
 Next renameIn(QuickTools& t, const QString& folder, const QString& oldName, const QString& newName,
@@ -63,7 +55,7 @@ Next renameIn(QuickTools& t, const QString& folder, const QString& oldName, cons
         // ".." its parent.
         return Next::Go;
     case platform::NameVerdict::Bad:
-        showGenericError(t, static_cast<int>(Err::BadName), platform::visibleName(to));
+        engine::showGenericError(t.dialogs, static_cast<int>(Err::BadName), platform::visibleName(to));
         endBlock(t);
         return Next::Stop;
     case platform::NameVerdict::Ok:
@@ -82,7 +74,7 @@ Next renameIn(QuickTools& t, const QString& folder, const QString& oldName, cons
     if (st.sysErrno == ENAMETOOLONG)
         t.dialogs.msgBox(texts::tooLongText(newName, isFolder), title, MsgStyle::Critical);
     else
-        showGenericError(t, st.number());
+        engine::showGenericError(t.dialogs, st.number());
     endBlock(t);
     return Next::Stop;
 }

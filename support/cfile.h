@@ -26,14 +26,16 @@ public:
     // True when an entry of that path exists (never a search along PATH).
     bool CheckExistFile(const QString& strTargetFileName);
 
+    // ---- Kept only so that the helper set is whole under its given names:
+    // nothing in the program calls the members below. These work (and are
+    // tested):
     QString RemoveDirSep(const QString& strDstDir);
     QString AttribString(const QString& strFileName);
     QString FullPathName(const QString& strPathName);
     bool ExtractName(const QString& strFileName, QString& strName, QString& strExtension);
     QString GetLongPathName(const QString& strPathName);
     QDateTime DosDateTimeToVBDate(qint32 lngDosDate, qint32 lngDosTime);
-
-    // Declared members without bodies: they return their empty values.
+    // these have no bodies to speak of: they return their empty values.
     QString Executable(const QString&) { return {}; }
     QString GetFileType(const QString&) { return {}; }
     QString Extension(const QString&) { return {}; }

@@ -28,23 +28,26 @@ public:
     platform::Err lastError() const { return m_lastError; }
 
     bool Enabled();                 // a regular file that opens for reading
+    void setArchive(bool value);    // silent
+    void setHidden(bool value);     // silent
+    void setSystem(bool value);     // silent
+    void setReadOnly(bool value);   // silent
+    // "yyyy/MM/dd hh:mm:ss", or "" when the time is unknown. E.
+    QString CreationTime();
+    QString LastWriteTime();
+
+    // ---- Kept only so that the file object is whole under its given names:
+    // nothing in the program calls the members below.
     qint64 Size();                  // E
     void Execute();                 // E
     bool Archive();                 // E
-    void setArchive(bool value);    // silent
     bool Hidden();                  // E
-    void setHidden(bool value);     // silent
     bool System();                  // E
-    void setSystem(bool value);     // silent
     bool Directory();               // E
     bool ReadOnly();                // E
-    void setReadOnly(bool value);   // silent
     bool Executable();              // E
     QString ShortPathName();
-    // "yyyy/MM/dd hh:mm:ss", or "" when the time is unknown. E.
-    QString CreationTime();
-    QString LastAccessTime();
-    QString LastWriteTime();
+    QString LastAccessTime();       // as CreationTime
     void Trash();                   // E
     QString FileVersion();          // E
     QString ProductVersion();       // E

@@ -6,6 +6,7 @@
 #include "support/settingsschema.h"
 
 #include <algorithm>
+#include <numeric>
 
 namespace tavil::support::Module1 {
 
@@ -93,23 +94,28 @@ QString ShortenPath(const QString& path, int width)
     // replacements), never at an earlier text that merely equals it: a folder
     // "." or ".." would otherwise eat into a "..." already there.
     const QString dots = QStringLiteral("...");
+    // The path is measured once, character by character; the result's width
+    // then follows each replacement.
+    const QList<int> widths = platform::cp932CharacterWidths(path);
+    const auto widthOf = [&widths](qsizetype from, qsizetype n) {
+        return std::accumulate(widths.cbegin() + from, widths.cbegin() + from + n, 0);
+    };
+    const int dotsWidth = platform::cp932ByteWidth(dots);
     QString result = path;
+    int resultWidth = widthOf(0, path.size());
     qsizetype shift = 0; // index in result minus index in path
-    // The width is measured only when the text has changed: measuring at
-    // every character made a path of a deep tree take seconds.
-    if (platform::cp932ByteWidth(result) <= width)
-        return result;
     for (qsizetype i = prevSep + 1; i < path.size(); ++i) {
+        if (resultWidth <= width)
+            return result;
         if (path[i] != u'/')
             continue;
         const qsizetype segLen = i - prevSep - 1;
-        prevSep = i;
         if (segLen > 0) { // "//" holds no folder to shorten
-            result.replace(i - segLen + shift, segLen, dots);
+            result.replace(prevSep + 1 + shift, segLen, dots);
             shift += dots.size() - segLen;
-            if (platform::cp932ByteWidth(result) <= width)
-                return result;
+            resultWidth += dotsWidth - widthOf(prevSep + 1, segLen);
         }
+        prevSep = i;
     }
     return result;
 }

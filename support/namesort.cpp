@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <string_view>
-#include <thread>
 #include <vector>
 
 namespace tavil::support {
@@ -77,7 +76,7 @@ void foldInto(const QStringList& names, Keys& keys, size_t from, size_t to)
     }
 }
 
-Keys foldedKeys(const QStringList& names, size_t parts)
+Keys foldedKeys(const QStringList& names, size_t pieces, const platform::ThreadStart& start)
 {
     Keys keys;
     const size_t count = size_t(names.size());
@@ -89,35 +88,22 @@ Keys foldedKeys(const QStringList& names, size_t parts)
     }
     keys.starts[count] = total;
     keys.text.resize(total);
-    if (parts == 1) {
-        foldInto(names, keys, 0, count);
-    } else {
-        const size_t step = (count + parts - 1) / parts;
-        std::vector<std::thread> threads;
-        for (size_t from = step; from < count; from += step)
-            threads.emplace_back([&names, &keys, from, end = std::min(from + step, count)] {
-                foldInto(names, keys, from, end);
-            });
-        foldInto(names, keys, 0, std::min(step, count));
-        for (std::thread& t : threads)
-            t.join();
-    }
+    platform::runInPieces(
+        count, pieces, [&names, &keys](size_t from, size_t to) { foldInto(names, keys, from, to); }, start);
     keys.common = commonPrefix(keys);
     return keys;
 }
 
 } // namespace
 
-void sortNamesIgnoringCase(QStringList& names, qsizetype alreadySorted)
+void sortNamesIgnoringCase(QStringList& names, qsizetype alreadySorted, const platform::ThreadStart& start)
 {
     const size_t count = size_t(names.size());
     const size_t first = size_t(std::clamp<qsizetype>(alreadySorted, 0, names.size()));
     if (count < 2 || first == count)
         return;
-    const size_t cores = std::max(1u, std::thread::hardware_concurrency());
     const size_t tail = count - first;
-    const size_t parts = tail < kSpreadFrom ? 1 : std::min<size_t>(8, cores);
-    const Keys keys = foldedKeys(names, count < kSpreadFrom ? 1 : std::min<size_t>(8, cores));
+    const Keys keys = foldedKeys(names, platform::piecesFor(count, kSpreadFrom), start);
     std::vector<qsizetype> order(count);
     for (size_t i = 0; i < count; ++i)
         order[i] = qsizetype(i);
@@ -128,24 +114,15 @@ void sortNamesIgnoringCase(QStringList& names, qsizetype alreadySorted)
 
     // The names not in order yet, [first, count).
     const auto at = [&order, first](size_t i) { return order.begin() + qsizetype(first + i); };
-    if (parts == 1) {
-        std::sort(at(0), at(tail), before);
-    } else {
-        // Each part sorted on its own thread, then the sorted runs merged in
-        // pairs until one is left.
-        const size_t step = (tail + parts - 1) / parts;
-        std::vector<std::thread> threads;
-        for (size_t from = step; from < tail; from += step)
-            threads.emplace_back([&at, &before, from, end = std::min(from + step, tail)] {
-                std::sort(at(from), at(end), before);
-            });
-        std::sort(at(0), at(std::min(step, tail)), before);
-        for (std::thread& t : threads)
-            t.join();
-        for (size_t width = step; width < tail; width *= 2) {
-            for (size_t from = 0; from + width < tail; from += 2 * width)
-                std::inplace_merge(at(from), at(from + width), at(std::min(from + 2 * width, tail)), before);
-        }
+    // Each piece sorted on its own, then the sorted runs merged in pairs
+    // until one is left.
+    const size_t pieces = platform::piecesFor(tail, kSpreadFrom);
+    platform::runInPieces(
+        tail, pieces, [&at, &before](size_t from, size_t to) { std::sort(at(from), at(to), before); }, start);
+    const size_t step = platform::pieceSize(tail, pieces);
+    for (size_t width = step; width < tail; width *= 2) {
+        for (size_t from = 0; from + width < tail; from += 2 * width)
+            std::inplace_merge(at(from), at(from + width), at(std::min(from + 2 * width, tail)), before);
     }
     if (first > 0)
         std::inplace_merge(order.begin(), at(0), order.end(), before);

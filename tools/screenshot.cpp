@@ -11,6 +11,7 @@
 #include "platform/clock.h"
 #include "platform/dialogs.h"
 #include "platform/gui/desktop.h"
+#include "platform/gui/screenscale.h"
 #include "platform/gui/services.h"
 #include "platform/linuxfilesystem.h"
 #include "platform/settingsstore.h"
@@ -42,6 +43,7 @@ public:
 
 int main(int argc, char** argv)
 {
+    platform::chooseWholeScreenScale();
     QApplication app(argc, argv);
     if (argc < 2) {
         std::fprintf(stderr, "usage: tavil_screenshot OUT.png\n");

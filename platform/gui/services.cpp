@@ -1,5 +1,4 @@
 #include "platform/gui/services.h"
-#include "platform/gui/services.h"
 
 #include <QStandardPaths>
 

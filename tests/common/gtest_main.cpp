@@ -1,3 +1,5 @@
+#include "platform/gui/screenscale.h"
+
 #include <QApplication>
 #include <QDir>
 #include <QTemporaryDir>
@@ -23,6 +25,8 @@ int main(int argc, char** argv)
     qputenv("XDG_CACHE_HOME", QFile::encodeName(root + "/cache"));
     qputenv("XDG_RUNTIME_DIR", QFile::encodeName(root));
     ::testing::InitGoogleTest(&argc, argv);
+    // The screen scaled as the program scales it.
+    tavil::platform::chooseWholeScreenScale();
     QApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("Tavil"));
     QCoreApplication::setOrganizationName(QStringLiteral("Tavil"));

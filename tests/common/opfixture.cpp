@@ -1,5 +1,7 @@
 #include "tests/common/opfixture.h"
 
+#include <QFile>
+
 namespace tavil::test {
 
 namespace {
@@ -36,6 +38,10 @@ bool RunBench::openLog()
 
 bool RunBench::openLog(engine::RunContext& context)
 {
+    // A fresh log each time: a run never opens another's log, so a test
+    // that runs again clears away what the last run left.
+    log.close(false);
+    QFile::remove(logDir.file(kLogName));
     if (!log.open(logDir.path(), kLogName))
         return false;
     context.log = &log;

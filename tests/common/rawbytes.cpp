@@ -160,8 +160,13 @@ QByteArray readLink(const QByteArray& path)
 
 QByteArray dosAttrib(const QByteArray& path)
 {
-    char buffer[256];
-    const ssize_t n = ::lgetxattr(path.constData(), "user.DOSATTRIB", buffer, sizeof buffer);
+    return xattr(path, "user.DOSATTRIB");
+}
+
+QByteArray xattr(const QByteArray& path, const char* name)
+{
+    char buffer[4096];
+    const ssize_t n = ::lgetxattr(path.constData(), name, buffer, sizeof buffer);
     return n < 0 ? QByteArray() : QByteArray(buffer, n);
 }
 

@@ -53,6 +53,9 @@ QByteArray readLink(const QByteArray& path);
 // The stored attributes of the entry itself (never through a link); empty
 // when there are none.
 QByteArray dosAttrib(const QByteArray& path);
+// Any extended attribute of the entry itself (at most 4 KiB); empty when
+// there is none.
+QByteArray xattr(const QByteArray& path, const char* name);
 
 // Whether folder keeps user extended attributes (tmpfs before 6.6 and some
 // containers do not).

@@ -15,15 +15,21 @@ namespace tavil::test {
 // skip when mounted() is false.
 class ScopedMount {
 public:
-    explicit ScopedMount(const QString& over) : m_over(over.toUtf8())
+    explicit ScopedMount(const QString& over, const char* options = "size=1m") : m_over(over.toUtf8())
     {
-        m_mounted = ::mount("tmpfs", m_over.constData(), "tmpfs", 0, "size=1m") == 0;
+        m_mounted = ::mount("tmpfs", m_over.constData(), "tmpfs", 0, options) == 0;
     }
     ~ScopedMount() { unmount(); }
     ScopedMount(const ScopedMount&) = delete;
     ScopedMount& operator=(const ScopedMount&) = delete;
 
     bool mounted() const { return m_mounted; }
+    // From now on the tmpfs refuses every change (EROFS), as a card with its
+    // lock switch set does. False when it could not be remounted.
+    bool remountReadOnly()
+    {
+        return m_mounted && ::mount(nullptr, m_over.constData(), nullptr, MS_REMOUNT | MS_RDONLY, nullptr) == 0;
+    }
     // The folder beneath shows again; a process still inside keeps the
     // mount until it leaves.
     void unmount()

@@ -171,10 +171,15 @@ TEST_F(AddNumRun, OverflowOfTheNextNumberStopsWithTheGenericMessage)
 {
     make({"a.txt", "b.txt", "c.txt"});
     params.StartNumber = "2147483647";
+    ASSERT_TRUE(openLog());
     EXPECT_TRUE(run({"a.txt", "b.txt", "c.txt"}));
     ASSERT_EQ(dialogs.shown.size(), 1);
-    EXPECT_EQ(dialogs.shown[0].text, QStringLiteral("ｴﾗｰ番号  6 でｴﾗｰが発生しました。\rオーバーフローしました。"));
+    // The row that found no number is named, counted and logged.
+    EXPECT_EQ(dialogs.shown[0].text,
+              QStringLiteral("ｴﾗｰ番号  6 でｴﾗｰが発生しました。\rオーバーフローしました。\r") + dir.folder() + "b.txt");
     EXPECT_EQ(dir.list(), (QStringList{"a2147483647.txt", "b.txt", "c.txt"}));
+    EXPECT_EQ(ctx.errCount, 1);
+    EXPECT_EQ(logBytes(), kLogHeader + (dir.folder() + QStringLiteral(u"b.txt\r\n\t-> (オーバーフローしました。)\r\n\r\n")).toUtf8());
 }
 
 // b_002.txt is taken by a file outside the list: b moves on to 003 without a
@@ -204,7 +209,9 @@ TEST_F(AddNumRun, AdvanceOptionEndsWhenNumbersRunOut)
     EXPECT_TRUE(run({"a.txt"}));
     ASSERT_EQ(dialogs.shown.size(), 1);
     EXPECT_EQ(dialogs.shown[0].title, QStringLiteral("ｴﾗｰ"));
-    EXPECT_EQ(dialogs.shown[0].text, QStringLiteral("ｴﾗｰ番号  6 でｴﾗｰが発生しました。\rオーバーフローしました。"));
+    EXPECT_EQ(dialogs.shown[0].text,
+              QStringLiteral("ｴﾗｰ番号  6 でｴﾗｰが発生しました。\rオーバーフローしました。\r") + dir.folder() + "a.txt");
+    EXPECT_EQ(ctx.errCount, 1);
     EXPECT_EQ(dir.read("a.txt"), "a.txt");
     EXPECT_EQ(dir.read("a2147483647.txt"), "a2147483647.txt");
 }
@@ -259,15 +266,17 @@ TEST_F(AddNumRenumber, AskedClashAnsweredOkIsCountedAndLogged)
     EXPECT_EQ(logBytes(), kLogHeader + entry("1.txt", "2.txt") + entry("2.txt", "3.txt"));
 }
 
-TEST_F(AddNumRenumber, AskedClashAnsweredCancelEndsWithoutLogOrCount)
+// As on every other tab, the clash is logged before the question and
+// counted whatever the answer: the count and the log agree.
+TEST_F(AddNumRenumber, AskedClashAnsweredCancelEndsLoggedAndCounted)
 {
     dialogs.answers = {MsgButton::Cancel};
     EXPECT_TRUE(run({"1.txt", "2.txt", "3.txt"}));
     EXPECT_EQ(dialogs.shown.size(), 1);
     EXPECT_EQ(dir.list(), (QStringList{"1.txt", "2.txt", "3.txt"}));
     expectNothingLost();
-    EXPECT_EQ(ctx.errCount, 0);
-    EXPECT_EQ(logBytes(), kLogHeader);
+    EXPECT_EQ(ctx.errCount, 1);
+    EXPECT_EQ(logBytes(), kLogHeader + entry("1.txt", "2.txt"));
     EXPECT_EQ(host.workListCleared, 0); // a stopped run leaves the lists alone
 }
 

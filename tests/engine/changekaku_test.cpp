@@ -104,7 +104,7 @@ TEST_F(ChangeKakuRun, DeleteLeavesNamesWithoutBaseOrExtensionAlone)
 
 // a.doc → a.txt is taken: the question names the folder and the new name on
 // its first line and the source on its third; Cancel stops with both files
-// intact and the entry already logged.
+// intact and the entry already logged and counted.
 TEST_F(ChangeKakuRun, ClashAnsweredCancelStops)
 {
     make({"a.doc", "a.txt", "b.doc"});
@@ -119,7 +119,7 @@ TEST_F(ChangeKakuRun, ClashAnsweredCancelStops)
     EXPECT_EQ(dialogs.shown[0].style, 49);
     EXPECT_EQ(dir.list(), (QStringList{"a.doc", "a.txt", "b.doc"}));
     EXPECT_EQ(dir.read("a.txt"), "a.txt");
-    EXPECT_EQ(ctx.errCount, 0);
+    EXPECT_EQ(ctx.errCount, 1); // as many as the log lists
     EXPECT_EQ(logBytes(), (QStringLiteral("次の変更中にｴﾗｰが発生しました。\r\n\r\n") + dir.folder()
                             + "a.doc\r\n\t-> " + dir.folder() + "a.txt\r\n\r\n")
                                .toUtf8());

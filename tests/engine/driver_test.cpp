@@ -142,7 +142,7 @@ TEST(RunDriverTest, StopChecksShowTheirMessageAndRunNothing)
              f.data.createFile(QStringLiteral("errlog"), "a file where the folder belongs");
          },
          {{confirm, QString(), 33},
-          {QStringLiteral(u"ｴﾗｰ番号  75 でｴﾗｰが発生しました。\rパス名が無効です。"), QStringLiteral(u"ｴﾗｰ"), 16}},
+          {QStringLiteral(u"ｴﾗｰ番号  75 でｴﾗｰが発生しました。\rパス名が無効です。\r%ERRLOG%"), QStringLiteral(u"ｴﾗｰ"), 16}},
          1, false},
     };
     for (const Case& c : cases) {
@@ -156,6 +156,8 @@ TEST(RunDriverTest, StopChecksShowTheirMessageAndRunNothing)
         for (Box& b : expected)
             if (b.text == confirm)
                 b.text = f.confirmation(false);
+            else
+                b.text.replace(QStringLiteral("%ERRLOG%"), f.errlog); // the log's folder is named
         expectBoxes(f, expected);
         EXPECT_EQ(f.runner.calls, 0);
         EXPECT_EQ(f.host.locks, 0);

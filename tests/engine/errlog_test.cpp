@@ -5,12 +5,17 @@
 #include "tests/common/tempdir.h"
 #include "tests/engine/mapfs.h"
 
+#include <QFile>
+
 #include <gtest/gtest.h>
+
+#include <unistd.h>
 
 namespace tavil::test {
 namespace {
 
 using engine::ErrorLog;
+using namespace Qt::StringLiterals;
 
 TEST(ErrorLogTest, WritesHeaderAndEntriesAsExactBytes)
 {
@@ -27,7 +32,7 @@ TEST(ErrorLogTest, WritesHeaderAndEntriesAsExactBytes)
                          "/data/写真.jpg\r\n\t-> /out/写真(属性変更)\r\n\r\n"));
 }
 
-TEST(ErrorLogTest, MakesMissingFolderAndEmptiesAnOldLog)
+TEST(ErrorLogTest, MakesMissingFolderAndNeverEmptiesAnOldLog)
 {
     TempDir tmp;
     const QString folder = tmp.file(QStringLiteral("share/Tavil/errlog"));
@@ -35,15 +40,21 @@ TEST(ErrorLogTest, MakesMissingFolderAndEmptiesAnOldLog)
     {
         ErrorLog log;
         ASSERT_TRUE(log.open(folder, QStringLiteral("x.log")));
+        EXPECT_EQ(log.fileName(), QStringLiteral("x.log"));
         log.close(false);
     }
     EXPECT_EQ(tmp.read(QStringLiteral("share/Tavil/errlog/x.log")),
               QByteArray("次の変更中にｴﾗｰが発生しました。\r\n\r\n"));
 
+    // A log of that name (another run of the same second) is left as it is,
+    // and so is a link put at the name; the new log takes the next number.
+    ASSERT_EQ(::symlink("x.log", QFile::encodeName(tmp.file(QStringLiteral("old/x-2.log"))).constData()), 0);
     ErrorLog again;
     ASSERT_TRUE(again.open(tmp.file(QStringLiteral("old")), QStringLiteral("x.log")));
+    EXPECT_EQ(again.fileName(), QStringLiteral("x-3.log"));
     again.close(false);
-    EXPECT_EQ(tmp.read(QStringLiteral("old/x.log")), QByteArray("次の変更中にｴﾗｰが発生しました。\r\n\r\n"));
+    EXPECT_EQ(tmp.read(QStringLiteral("old/x.log")), QByteArray("stale entry\r\n"));
+    EXPECT_EQ(tmp.read(QStringLiteral("old/x-3.log")), QByteArray("次の変更中にｴﾗｰが発生しました。\r\n\r\n"));
 }
 
 TEST(ErrorLogTest, RefusesWhenTheFolderIsAFileAndLeavesItAlone)
@@ -112,32 +123,51 @@ TEST(ErrMsgTest, MessagesByNumberAndPlace)
     struct Case {
         const char* name;
         platform::Err err;
+        int sysErrno;
         QString dirPath;
         QString outFolder;
+        QString filePath;
         QString text; // "" = no message
         QString title;
     };
     const QString network = QStringLiteral(u"ネットワーク アクセスは拒否されました。アクセス権があるかどうか確認して下さい。");
+    const QString writeProtected =
+        QStringLiteral(u"ディスクがライトプロテクトされています。\r\n\r\nライトプロテクトを解除するか別のディスクを使って下さい。");
+    const QString noPermission =
+        QStringLiteral(u"書き込む権限がありません。\r\n\r\nフォルダとファイルのアクセス権を確認して下さい。");
+    const QString writeError = QStringLiteral(u"ディスクの書き込みエラー");
     const Case cases[] = {
-        {"diskFull", platform::Err::DiskFull, "/local/", "",
-         QStringLiteral(u"ディスクの空き容量が不足しています。\r\n\r\nディスクを交換するか、空き容量を増やして下さい。"),
+        {"diskFull", platform::Err::DiskFull, 0, "/local/", "", "",
+         QStringLiteral(u"/local/\r\n\r\nディスクの空き容量が不足しています。\r\n\r\nディスクを交換するか、空き容量を増やして下さい。"),
          QStringLiteral(u"空き容量の不足")},
-        {"denied", platform::Err::Denied, "/local/", "",
-         QStringLiteral(u"ディスクがライトプロテクトされています。\r\n\r\nライトプロテクトを解除するか別のディスクを使って下さい。"),
-         QStringLiteral(u"ディスクの書き込みエラー")},
-        {"accessLocal", platform::Err::Access, "/local/", "/local/out/",
-         QStringLiteral(u"ｴﾗｰ番号  75 でｴﾗｰが発生しました。\rパス名が無効です。"), QStringLiteral(u"ｴﾗｰ")},
-        {"accessNetworkFolder", platform::Err::Access, "/net/share/", "", network, QStringLiteral(u"アクセスエラー")},
-        {"accessNetworkOutput", platform::Err::Access, "/local/", "/net/out/", network,
+        // Write protection is told only where it is true; the file is named
+        // where it is known, else the folder.
+        {"deniedUnknownCause", platform::Err::Denied, 0, "/local/", "", "", u"/local/\r\n\r\n"_s + writeProtected,
+         writeError},
+        {"readOnlyFileSystem", platform::Err::Denied, EROFS, "/local/", "", "/local/a.txt",
+         u"/local/a.txt\r\n\r\n"_s + writeProtected, writeError},
+        {"permissionDenied", platform::Err::Denied, EACCES, "/local/", "", "/local/a.txt",
+         u"/local/a.txt\r\n\r\n"_s + noPermission, writeError},
+        {"notPermitted", platform::Err::Denied, EPERM, "/local/", "", "", u"/local/\r\n\r\n"_s + noPermission,
+         writeError},
+        {"busyProgram", platform::Err::Denied, ETXTBSY, "/local/", "", "/local/run",
+         QStringLiteral(u"/local/run\r\n\r\nファイルは実行中のため使用中です。"), writeError},
+        {"accessLocal", platform::Err::Access, 0, "/local/", "/local/out/", "",
+         QStringLiteral(u"ｴﾗｰ番号  75 でｴﾗｰが発生しました。\rパス名が無効です。\r/local/"), QStringLiteral(u"ｴﾗｰ")},
+        {"accessWithItsCause", platform::Err::Access, EBUSY, "/local/", "", "/local/a.txt",
+         QStringLiteral(u"ｴﾗｰ番号  75 でｴﾗｰが発生しました。\r使用中か、マウントされています。\r/local/a.txt"),
+         QStringLiteral(u"ｴﾗｰ")},
+        {"accessNetworkFolder", platform::Err::Access, 0, "/net/share/", "", "", network, QStringLiteral(u"アクセスエラー")},
+        {"accessNetworkOutput", platform::Err::Access, 0, "/local/", "/net/out/", "", network,
          QStringLiteral(u"アクセスエラー")},
-        {"otherNumber", platform::Err::NotFound, "/local/", "", "", ""},
+        {"otherNumber", platform::Err::NotFound, 0, "/local/", "", "", "", ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         LogContext lc;
         lc.fs.network = {QStringLiteral("/net/")};
         lc.ctx.outFolder = c.outFolder;
-        engine::ErrMsg(lc.ctx, platform::FsStatus{c.err, 0}, c.dirPath);
+        engine::ErrMsg(lc.ctx, platform::FsStatus{c.err, c.sysErrno}, c.dirPath, c.filePath);
         if (c.text.isEmpty()) {
             EXPECT_TRUE(lc.dialogs.shown.isEmpty());
             continue;

@@ -159,7 +159,7 @@ TEST_F(FNameConvRun, ClashWithCancelStopsAndNamesFileWithoutLoneDot)
     EXPECT_EQ(dir.read(q("ABC")), QByteArray("other"));
     ASSERT_EQ(dialogs.shown.size(), 1);
     EXPECT_TRUE(dialogs.shown[0].text.startsWith(dir.folder() + q("ABC\r"))) << dialogs.shown[0].text.toStdString();
-    EXPECT_EQ(ctx.errCount, 0);
+    EXPECT_EQ(ctx.errCount, 1);
     EXPECT_EQ(host.workListCleared, 0);
 }
 
@@ -173,7 +173,7 @@ TEST_F(FNameConvRun, NameNarrowedToSlashStopsBeforeTheFileIsTouched)
     // Nothing moved into a folder "AC", and the run stopped there.
     EXPECT_EQ(entries(dir), (QStringList{q("AC／DC.txt"), q("ＡＢ.txt")}));
     EXPECT_EQ(dir.read(q("AC／DC.txt")), QByteArray("song"));
-    EXPECT_EQ(ctx.errCount, 0);
+    EXPECT_EQ(ctx.errCount, 1); // a stop is never a run without errors
     ASSERT_EQ(dialogs.shown.size(), 1);
     EXPECT_EQ(dialogs.shown[0].text, q("ｴﾗｰ番号  52 でｴﾗｰが発生しました。\rファイル名または番号が不正です。\r")
                                          + dir.folder() + q("AC/DC.txt"));

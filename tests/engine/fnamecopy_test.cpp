@@ -325,17 +325,19 @@ TEST_F(FNameCopyRun, FailuresAreReported)
         const char* call; // the system call that fails
         int sysErrno;
         const char* title;
-        const char* textStart;
+        const char* textStart; // after the file's name, when it is named first
+        bool namedFirst;
     };
     const Case cases[] = {
-        {"copyDiskFull", true, "write", ENOSPC, "空き容量の不足", "ディスクの空き容量が不足しています。"},
-        {"copyQuota", true, "write", EDQUOT, "空き容量の不足", "ディスクの空き容量が不足しています。"},
-        {"copyPermission", true, "open", EACCES, "ディスクの書き込みエラー", "ディスクがライトプロテクトされています。"},
-        {"copyIoError", true, "linkat", EIO, "ｴﾗｰ", "ｴﾗｰ番号  75 でｴﾗｰが発生しました。"},
-        {"movePermission", false, "renameat2", EACCES, "ディスクの書き込みエラー", "ディスクがライトプロテクトされています。"},
-        {"moveIoError", false, "renameat2", EIO, "ｴﾗｰ", "ｴﾗｰ番号  75 でｴﾗｰが発生しました。"},
+        {"copyDiskFull", true, "write", ENOSPC, "空き容量の不足", "ディスクの空き容量が不足しています。", true},
+        {"copyQuota", true, "write", EDQUOT, "空き容量の不足", "ディスクの空き容量が不足しています。", true},
+        {"copyPermission", true, "open", EACCES, "ディスクの書き込みエラー", "書き込む権限がありません。", true},
+        {"copyReadOnlyDisk", true, "open", EROFS, "ディスクの書き込みエラー", "ディスクがライトプロテクトされています。", true},
+        {"copyIoError", true, "linkat", EIO, "ｴﾗｰ", "ｴﾗｰ番号  75 でｴﾗｰが発生しました。\rディスクの読み書きでエラーが発生しました。", false},
+        {"movePermission", false, "renameat2", EACCES, "ディスクの書き込みエラー", "書き込む権限がありません。", true},
+        {"moveIoError", false, "renameat2", EIO, "ｴﾗｰ", "ｴﾗｰ番号  75 でｴﾗｰが発生しました。\rディスクの読み書きでエラーが発生しました。", false},
         // A clash reported for a name that is free must not number forever.
-        {"moveRefusedForFreeName", false, "renameat2", EEXIST, "ｴﾗｰ", "ｴﾗｰ番号  75 でｴﾗｰが発生しました。"},
+        {"moveRefusedForFreeName", false, "renameat2", EEXIST, "ｴﾗｰ", "ｴﾗｰ番号  75 でｴﾗｰが発生しました。", false},
     };
     tmp.createFile("src/a.txt", QByteArray(600000, 'a'));
     tmp.createFile("src/b.txt", "b");
@@ -351,8 +353,14 @@ TEST_F(FNameCopyRun, FailuresAreReported)
         fs.injectErrno = nullptr;
         ASSERT_EQ(dialogs.shown.size(), 1);
         EXPECT_EQ(dialogs.shown[0].title, QString::fromUtf8(c.title));
-        EXPECT_TRUE(dialogs.shown[0].text.startsWith(QString::fromUtf8(c.textStart)))
+        const QString named = c.namedFirst ? tmp.file("src/a.txt") + QStringLiteral("\r\n\r\n") : QString();
+        EXPECT_TRUE(dialogs.shown[0].text.startsWith(named + QString::fromUtf8(c.textStart)))
             << dialogs.shown[0].text.toStdString();
+        if (!c.namedFirst) {
+            EXPECT_TRUE(dialogs.shown[0].text.endsWith(u'\r' + tmp.file("src/a.txt")));
+        }
+        EXPECT_EQ(ctx.errCount, 1); // the stop is counted
+        ctx.errCount = 0;
         EXPECT_EQ(dialogs.shown[0].style, 16);
         EXPECT_EQ(tmp.list("out"), QStringList()); // nothing half-written, b.txt not tried
         EXPECT_EQ(tmp.list("src"), QStringList({"a.txt", "b.txt"}));

@@ -254,7 +254,9 @@ TEST_F(FNameEditRun, UnusablePositionStopsBeforeTheFirstFile)
     EXPECT_TRUE(run({"abc.txt", "def.txt"}));
     ASSERT_EQ(dialogs.shown.size(), 1);
     EXPECT_EQ(dialogs.shown[0].text,
-              QStringLiteral("ｴﾗｰ番号  5 でｴﾗｰが発生しました。\rプロシージャの呼び出し、または引数が不正です。"));
+              QStringLiteral("ｴﾗｰ番号  5 でｴﾗｰが発生しました。\rプロシージャの呼び出し、または引数が不正です。\r")
+                  + dir.folder() + "abc.txt");
+    EXPECT_EQ(ctx.errCount, 1);
     EXPECT_EQ(dialogs.shown[0].title, QStringLiteral("ｴﾗｰ"));
     EXPECT_EQ(dialogs.shown[0].style, 16);
     EXPECT_EQ(dir.list(), (QStringList{"abc.txt", "def.txt"}));

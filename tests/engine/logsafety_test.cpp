@@ -6,9 +6,12 @@
 #include "engine/rundriver.h"
 #include "tests/common/fsprobe.h"
 #include "tests/common/opfixture.h"
+#include "tests/common/scopedmount.h"
 #include "tests/engine/fakedriverhost.h"
 
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 
 #include <gtest/gtest.h>
 
@@ -97,19 +100,31 @@ TEST(LogSafetyTest, NameCannotForgeLogLines)
     }
 }
 
-// The log's place is a link to a device that takes no data: every entry is
-// lost. The run ends with a message naming the log, the count in the status
-// panel still points at it, and it is not deleted as an empty log would be.
+// The log's folder is on a disk with no room left: every entry is lost. The
+// run ends with a message naming the log, the count in the status panel
+// still points at it, and it is not deleted as an empty log would be. A
+// link at the log's name (to a device that takes no data) is not the log:
+// it is left alone and the log takes the next name.
 TEST(LogSafetyTest, LogThatCouldNotBeWrittenIsReportedAndKept)
 {
-    if (::access("/dev/full", W_OK) != 0)
-        GTEST_SKIP() << "no /dev/full here";
     TempDir dir;
     TempDir data;
     const QString errlog = data.file(QStringLiteral("errlog"));
-    const QString logPath = errlog + QStringLiteral("/20030331090507.log");
     ASSERT_TRUE(QDir().mkpath(errlog));
-    ASSERT_EQ(::symlink("/dev/full", native(logPath).constData()), 0);
+    ScopedMount full(errlog);
+    if (!full.mounted())
+        GTEST_SKIP() << "no tmpfs can be mounted here";
+    const QString linkPath = errlog + QStringLiteral("/20030331090507.log");
+    const QString logPath = errlog + QStringLiteral("/20030331090507-2.log");
+    ASSERT_EQ(::symlink("/dev/full", native(linkPath).constData()), 0);
+    {
+        // Every block of the disk taken.
+        QFile filler(errlog + QStringLiteral("/filler"));
+        ASSERT_TRUE(filler.open(QIODevice::WriteOnly));
+        const QByteArray block(65536, 'f');
+        while (filler.write(block) == block.size() && filler.flush()) {
+        }
+    }
     dir.createFile(QStringLiteral("a.txt"), "a");
     dir.createFile(QStringLiteral("a.dat"), "taken");
 
@@ -132,8 +147,9 @@ TEST(LogSafetyTest, LogThatCouldNotBeWrittenIsReportedAndKept)
               QStringLiteral(u"ｴﾗｰﾛｸﾞを最後まで書き込むことができませんでした。\r") + logPath);
     EXPECT_EQ(dialogs.shown[1].title, QStringLiteral(u"ｴﾗｰﾛｸﾞ"));
     EXPECT_EQ(dialogs.shown[1].style, 48);
-    EXPECT_EQ(host.run.status2, QStringLiteral(u"ｴﾗｰ： 1件 - 20030331090507.log"));
-    EXPECT_TRUE(S_ISLNK(statOf(logPath).st_mode));
+    EXPECT_EQ(host.run.status2, QStringLiteral(u"ｴﾗｰ： 1件 - 20030331090507-2.log"));
+    EXPECT_TRUE(QFileInfo::exists(logPath));
+    EXPECT_TRUE(S_ISLNK(statOf(linkPath).st_mode));
     EXPECT_EQ(host.unlocks, 1);
     EXPECT_EQ(dir.read(QStringLiteral("a.txt")), "a");
     EXPECT_EQ(dir.read(QStringLiteral("a.dat")), "taken");

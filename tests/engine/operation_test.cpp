@@ -51,40 +51,46 @@ TEST(RenameLoopTest, ErrorPolicyByNumber)
         QString boxText; // "%1" = the folder; "" = no box
         QString boxTitle;
         int boxStyle;
-        bool logged;
+        QString logged; // what follows "-> " in a.txt's entry ("%1" = the folder); "" = no entry
         bool bRenamed;
     };
-    const QString generic5 = QStringLiteral(u"ｴﾗｰ番号  5 でｴﾗｰが発生しました。\rプロシージャの呼び出し、または引数が不正です。");
+    const QString generic5 = QStringLiteral(u"ｴﾗｰ番号  5 でｴﾗｰが発生しました。\rプロシージャの呼び出し、または引数が不正です。\r%1a.txt");
+    const QString clashLogged = QStringLiteral("%1a.new");
+    // Every failure that stops the loop is counted and logged with its
+    // cause, so the run never ends as one without errors.
     const Case cases[] = {
-        {"missingSourceSkipped", {"gone.txt", "b.txt"}, false, 0, false, {}, {}, false, 0, "", "", 0, false, true},
-        {"clashCountedAndSkipped", {"a.txt", "b.txt"}, true, 0, true, {}, {}, false, 1, "", "", 0, true, true},
+        {"missingSourceSkipped", {"gone.txt", "b.txt"}, false, 0, false, {}, {}, false, 0, "", "", 0, "", true},
+        {"clashCountedAndSkipped", {"a.txt", "b.txt"}, true, 0, true, {}, {}, false, 1, "", "", 0, clashLogged, true},
         {"clashAskedOk", {"a.txt", "b.txt"}, true, 0, false, {MsgButton::Ok}, {}, false, 1, clashText,
-         QStringLiteral(u"同名ファイルの存在"), 49, true, true},
-        {"clashAskedCancel", {"a.txt", "b.txt"}, true, 0, false, {MsgButton::Cancel}, {}, true, 0, clashText,
-         QStringLiteral(u"同名ファイルの存在"), 49, true, false},
+         QStringLiteral(u"同名ファイルの存在"), 49, clashLogged, true},
+        {"clashAskedCancel", {"a.txt", "b.txt"}, true, 0, false, {MsgButton::Cancel}, {}, true, 1, clashText,
+         QStringLiteral(u"同名ファイルの存在"), 49, clashLogged, false},
         {"clashShownName", {"a.txt", "b.txt"}, true, 0, false, {MsgButton::Ok},
          NewName{QStringLiteral("a.new"), QStringLiteral("a[new]"), Err::None}, false, 1,
          QStringLiteral(u"%1a[new]\rと同じ名前のファイルが存在するため\r%1a.txt\rの名前を変更することが出来ませんでした。"),
-         QStringLiteral(u"同名ファイルの存在"), 49, true, true},
-        {"diskFull", {"a.txt", "b.txt"}, false, ENOSPC, false, {}, {}, true, 0,
-         QStringLiteral(u"ディスクの空き容量が不足しています。\r\n\r\nディスクを交換するか、空き容量を増やして下さい。"),
-         QStringLiteral(u"空き容量の不足"), 16, false, false},
-        {"denied", {"a.txt", "b.txt"}, false, EACCES, false, {}, {}, true, 0,
-         QStringLiteral(u"ディスクがライトプロテクトされています。\r\n\r\nライトプロテクトを解除するか別のディスクを使って下さい。"),
-         QStringLiteral(u"ディスクの書き込みエラー"), 16, false, false},
-        {"accessLocal", {"a.txt", "b.txt"}, false, EIO, false, {}, {}, true, 0,
-         QStringLiteral(u"ｴﾗｰ番号  75 でｴﾗｰが発生しました。\rパス名が無効です。"), QStringLiteral(u"ｴﾗｰ"), 16, false,
-         false},
+         QStringLiteral(u"同名ファイルの存在"), 49, clashLogged, true},
+        {"diskFull", {"a.txt", "b.txt"}, false, ENOSPC, false, {}, {}, true, 1,
+         QStringLiteral(u"%1a.txt\r\n\r\nディスクの空き容量が不足しています。\r\n\r\nディスクを交換するか、空き容量を増やして下さい。"),
+         QStringLiteral(u"空き容量の不足"), 16, QStringLiteral(u"%1a.new (ディスクの空き容量が不足しています。)"), false},
+        {"readOnlyDisk", {"a.txt", "b.txt"}, false, EROFS, false, {}, {}, true, 1,
+         QStringLiteral(u"%1a.txt\r\n\r\nディスクがライトプロテクトされています。\r\n\r\nライトプロテクトを解除するか別のディスクを使って下さい。"),
+         QStringLiteral(u"ディスクの書き込みエラー"), 16, QStringLiteral(u"%1a.new (読み取り専用のディスクです。)"), false},
+        {"denied", {"a.txt", "b.txt"}, false, EACCES, false, {}, {}, true, 1,
+         QStringLiteral(u"%1a.txt\r\n\r\n書き込む権限がありません。\r\n\r\nフォルダとファイルのアクセス権を確認して下さい。"),
+         QStringLiteral(u"ディスクの書き込みエラー"), 16, QStringLiteral(u"%1a.new (アクセス権がありません。)"), false},
+        {"accessLocal", {"a.txt", "b.txt"}, false, EIO, false, {}, {}, true, 1,
+         QStringLiteral(u"ｴﾗｰ番号  75 でｴﾗｰが発生しました。\rディスクの読み書きでエラーが発生しました。\r%1a.txt"),
+         QStringLiteral(u"ｴﾗｰ"), 16, QStringLiteral(u"%1a.new (ディスクの読み書きでエラーが発生しました。)"), false},
         {"badNameBeforeTouching", {"a.txt", "b.txt"}, false, 0, false, {},
-         NewName{QStringLiteral("../a.new"), {}, Err::None}, true, 0,
+         NewName{QStringLiteral("../a.new"), {}, Err::None}, true, 1,
          QStringLiteral(u"ｴﾗｰ番号  52 でｴﾗｰが発生しました。\rファイル名または番号が不正です。\r%1../a.new"), QStringLiteral(u"ｴﾗｰ"),
-         16, false, false},
+         16, QStringLiteral(u"%1../a.new (ファイル名または番号が不正です。)"), false},
         {"controlCharacter", {"a.txt", "b.txt"}, false, 0, false, {},
-         NewName{QStringLiteral("a\nnew"), {}, Err::None}, true, 0,
+         NewName{QStringLiteral("a\nnew"), {}, Err::None}, true, 1,
          QStringLiteral(u"ｴﾗｰ番号  52 でｴﾗｰが発生しました。\rファイル名または番号が不正です。\r%1a␊new"), QStringLiteral(u"ｴﾗｰ"),
-         16, false, false},
-        {"ruleFailure", {"a.txt", "b.txt"}, false, 0, false, {}, NewName{QString(), {}, Err::IllegalCall}, true, 0,
-         generic5, QStringLiteral(u"ｴﾗｰ"), 16, false, false},
+         16, QStringLiteral(u"%1a␊new (ファイル名または番号が不正です。)"), false},
+        {"ruleFailure", {"a.txt", "b.txt"}, false, 0, false, {}, NewName{QString(), {}, Err::IllegalCall}, true, 1,
+         generic5, QStringLiteral(u"ｴﾗｰ"), 16, QStringLiteral(u"(プロシージャの呼び出し、または引数が不正です。)"), false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -122,8 +128,9 @@ TEST(RenameLoopTest, ErrorPolicyByNumber)
             EXPECT_EQ(f.dialogs.shown[0].title, c.boxTitle);
             EXPECT_EQ(f.dialogs.shown[0].style, c.boxStyle);
         }
-        const QByteArray entry = (dir + "a.txt\r\n\t-> " + dir + "a.new\r\n\r\n").toUtf8();
-        EXPECT_EQ(f.logBytes(), c.logged ? kLogHeader + entry : kLogHeader);
+        const QByteArray entry =
+            (dir + "a.txt\r\n\t-> " + QString(c.logged).replace(QStringLiteral("%1"), dir) + "\r\n\r\n").toUtf8();
+        EXPECT_EQ(f.logBytes(), c.logged.isEmpty() ? kLogHeader : kLogHeader + entry);
         // Nothing is ever replaced, and a file that failed keeps its name.
         EXPECT_EQ(f.dir.read(QStringLiteral("a.txt")), QByteArray("A"));
         EXPECT_EQ(f.dir.read(QStringLiteral("a.new")), c.existingTarget ? QByteArray("keep") : QByteArray());

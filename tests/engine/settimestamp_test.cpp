@@ -261,7 +261,7 @@ TEST_F(SetTimeStampRun, CancelOnClashStopsBeforeTheNextFile)
 
     EXPECT_TRUE(engine::SetTimeStamp(*ctx, p));
     EXPECT_EQ(src.list(), (QStringList{"2003-03-31.txt", "b.txt", "c.txt"}));
-    EXPECT_EQ(ctx->errCount, 0);
+    EXPECT_EQ(ctx->errCount, 1); // a clash is counted whatever the answer
     EXPECT_EQ(host.fileListRefreshed, 0);
 }
 

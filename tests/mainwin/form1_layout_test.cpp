@@ -101,7 +101,7 @@ TEST_P(Form1LayoutTest, ListsEndAboveTheStatusBarAtEverySize)
             }
         }
         // The stop button of a run stays clear of it too.
-        EXPECT_LT(inWindow(f.Command12).bottom(), bar.top());
+        EXPECT_LT(inWindow(control<QPushButton>(f, "Command12")).bottom(), bar.top());
     };
     struct Size {
         const char* name;
@@ -379,7 +379,7 @@ TEST_P(Form1LayoutTest, NothingCoversTheStatusPanels)
             options->cmdOK->click();
             return dialog.result();
         };
-        f.mnuSetMove->trigger();
+        control<QAction>(f, "mnuSetMove")->trigger();
         QCoreApplication::processEvents();
         expectPanelsBare(choice);
     }

@@ -58,7 +58,8 @@ QStringList entriesOf(const QMenu* menu)
 QStringList shownShortcuts(const Form1& f)
 {
     QStringList out;
-    for (const QAction* a : f.mnuPopup2Short) {
+    for (std::size_t i = 0; i < 10; ++i) {
+        const QAction* a = shortcutEntry(f, i);
         if (a->isVisible())
             out.append(a->text());
     }
@@ -107,9 +108,9 @@ TEST(Form1MenuBar, SettingsMenuSitsBetweenFileAndHelp)
     for (const QAction* a : f.menuBar()->actions())
         bar.append(a->text());
     EXPECT_EQ(bar, (QStringList{u"ﾌｧｲﾙ(&F)"_qs, u"設定(S)"_qs, u"ﾍﾙﾌﾟ(&H)"_qs}));
-    EXPECT_EQ(f.mnuSet->objectName(), QStringLiteral("mnuSet"));
+    EXPECT_EQ(control<QMenu>(f, "mnuSet")->objectName(), QStringLiteral("mnuSet"));
 
-    EXPECT_EQ(entriesOf(f.mnuSet), (QStringList{
+    EXPECT_EQ(entriesOf(control<QMenu>(f, "mnuSet")), (QStringList{
                                        u"mnuSetMove 動作設定(&S)..."_qs,
                                        "-",
                                        u"mnuSetVis ﾌｧｲﾙの表示(&F)"_qs,
@@ -120,11 +121,11 @@ TEST(Form1MenuBar, SettingsMenuSitsBetweenFileAndHelp)
                                        u"mnuSetKaku 拡張子編集(&E)..."_qs,
                                        u"mnuSetDiv 区切り文字編集(&D)..."_qs,
                                    }));
-    EXPECT_EQ(entriesOf(f.mnuSetVis), (QStringList{
+    EXPECT_EQ(entriesOf(control<QMenu>(f, "mnuSetVis")), (QStringList{
                                           u"mnuSetVisHidden 隠しﾌｧｲﾙ(&H) [x]"_qs,
                                           u"mnuSetVisSystem ｼｽﾃﾑﾌｧｲﾙ(&S) [x]"_qs,
                                       }));
-    EXPECT_EQ(entriesOf(f.mnuHelp), (QStringList{
+    EXPECT_EQ(entriesOf(control<QMenu>(f, "mnuHelp")), (QStringList{
                                         u"mnuHelpHelp Tavil ﾍﾙﾌﾟ(&F)"_qs,
                                         u"mnuHelpSerch ﾄﾋﾟｯｸの検索(&S)..."_qs,
                                         u"mnuHelpWhats What's This(&H)"_qs,
@@ -150,13 +151,13 @@ TEST(Form1MenuBar, FileMenuGroupsItsEntries)
         "-",
         u"mnuFileExit 終了(&X)"_qs,
     };
-    EXPECT_EQ(entriesOf(f.mnuFile), expected);
+    EXPECT_EQ(entriesOf(control<QMenu>(f, "mnuFile")), expected);
     // Without a Quick window to open, its group is empty and the two
     // separators around it are shown as one.
-    EXPECT_FALSE(f.mnuFileQuick->isVisible());
-    EXPECT_TRUE(f.mnuFile->separatorsCollapsible());
+    EXPECT_FALSE(control<QAction>(f, "mnuFileQuick")->isVisible());
+    EXPECT_TRUE(control<QMenu>(f, "mnuFile")->separatorsCollapsible());
     f.setQuickWindowOpener([] {});
-    EXPECT_EQ(entriesOf(f.mnuFile), expected);
+    EXPECT_EQ(entriesOf(control<QMenu>(f, "mnuFile")), expected);
 }
 
 TEST(Form1MenuBar, FolderPopupEntries)
@@ -166,16 +167,16 @@ TEST(Form1MenuBar, FolderPopupEntries)
     Form1& f = *b.form;
     // Never in the menu bar.
     for (const QAction* a : f.menuBar()->actions())
-        EXPECT_NE(a, f.mnuPopup2->menuAction());
+        EXPECT_NE(a, control<QMenu>(f, "mnuPopup2")->menuAction());
     QStringList expected{u"mnuPopup2Reg ｼｮｰﾄｶｯﾄに登録(&R)"_qs, u"mnuPopup2Create 新規作成(&N)"_qs, "-"};
     for (int i = 0; i < 10; ++i)
         expected.append(QStringLiteral("mnuPopup2Short(%1) ").arg(i));
-    EXPECT_EQ(entriesOf(f.mnuPopup2), expected);
-    EXPECT_EQ(entriesOf(f.mnuPopup2Create), (QStringList{
+    EXPECT_EQ(entriesOf(control<QMenu>(f, "mnuPopup2")), expected);
+    EXPECT_EQ(entriesOf(control<QMenu>(f, "mnuPopup2Create")), (QStringList{
                                                 u"mnuPopup2MKDir フォルダ(&F)"_qs,
                                                 u"mnuPopup2MKNumDir 連番付きフォルダ(&D)..."_qs,
                                             }));
-    EXPECT_EQ(f.mnuPopup2Bar1->objectName(), QStringLiteral("mnuPopup2Bar1"));
+    EXPECT_EQ(control<QAction>(f, "mnuPopup2Bar1")->objectName(), QStringLiteral("mnuPopup2Bar1"));
     // An empty store: every shortcut entry hidden.
     EXPECT_TRUE(shownShortcuts(f).isEmpty());
 }
@@ -191,7 +192,7 @@ TEST(Form1MenuBar, RightButtonOnTheFolderListOpensTheFolderPopup)
         at = pos;
     };
     emit b.form->browser().folderPopupRequested(QPoint(40, 50));
-    EXPECT_EQ(shown, b.form->mnuPopup2);
+    EXPECT_EQ(shown, b.find<QMenu>("mnuPopup2"));
     EXPECT_EQ(at, QPoint(40, 50));
 }
 
@@ -202,27 +203,27 @@ TEST(Form1SettingsMenu, HiddenFilesToggleIsSavedAndSurvivesARestart)
     WindowBench b;
     b.startIn({QStringLiteral("a.txt"), QStringLiteral(".secret")});
     Form1* f = b.form.get();
-    EXPECT_FALSE(f->mnuSetVisHidden->isChecked());
+    EXPECT_FALSE(control<QAction>(*f, "mnuSetVisHidden")->isChecked());
     EXPECT_EQ(f->browser().allFiles(), QStringList{"a.txt"});
 
-    f->mnuSetVisHidden->trigger();
-    EXPECT_TRUE(f->mnuSetVisHidden->isChecked());
+    control<QAction>(*f, "mnuSetVisHidden")->trigger();
+    EXPECT_TRUE(control<QAction>(*f, "mnuSetVisHidden")->isChecked());
     EXPECT_EQ(b.store.read("ActionSetting", "Hidden"), QStringLiteral("True"));
     EXPECT_EQ(f->browser().allFiles(), (QStringList{".secret", "a.txt"}));
 
     b.form.reset();
     b.start();
     f = b.form.get();
-    EXPECT_TRUE(f->mnuSetVisHidden->isChecked());
+    EXPECT_TRUE(control<QAction>(*f, "mnuSetVisHidden")->isChecked());
     EXPECT_EQ(f->browser().allFiles(), (QStringList{".secret", "a.txt"}));
 
-    f->mnuSetVisHidden->trigger();
-    EXPECT_FALSE(f->mnuSetVisHidden->isChecked());
+    control<QAction>(*f, "mnuSetVisHidden")->trigger();
+    EXPECT_FALSE(control<QAction>(*f, "mnuSetVisHidden")->isChecked());
     EXPECT_EQ(b.store.read("ActionSetting", "Hidden"), QStringLiteral("False"));
     EXPECT_EQ(f->browser().allFiles(), QStringList{"a.txt"});
     b.form.reset();
     b.start();
-    EXPECT_FALSE(b.form->mnuSetVisHidden->isChecked());
+    EXPECT_FALSE(b.find<QAction>("mnuSetVisHidden")->isChecked());
     EXPECT_EQ(b.form->browser().allFiles(), QStringList{"a.txt"});
 }
 
@@ -230,18 +231,18 @@ TEST(Form1SettingsMenu, SystemFilesToggleIsSavedAndSurvivesARestart)
 {
     WindowBench b;
     b.start();
-    EXPECT_FALSE(b.form->mnuSetVisSystem->isChecked());
+    EXPECT_FALSE(b.find<QAction>("mnuSetVisSystem")->isChecked());
     b.writes.log.clear();
-    b.form->mnuSetVisSystem->trigger();
-    EXPECT_TRUE(b.form->mnuSetVisSystem->isChecked());
+    b.find<QAction>("mnuSetVisSystem")->trigger();
+    EXPECT_TRUE(b.find<QAction>("mnuSetVisSystem")->isChecked());
     EXPECT_TRUE(b.form->browser().showSystem());
     EXPECT_FALSE(b.form->browser().showHidden());
     EXPECT_EQ(b.writes.log, QStringList{"ActionSetting/System=True"});
     b.form.reset();
     b.start();
-    EXPECT_TRUE(b.form->mnuSetVisSystem->isChecked());
+    EXPECT_TRUE(b.find<QAction>("mnuSetVisSystem")->isChecked());
     EXPECT_TRUE(b.form->browser().showSystem());
-    EXPECT_FALSE(b.form->mnuSetVisHidden->isChecked());
+    EXPECT_FALSE(b.find<QAction>("mnuSetVisHidden")->isChecked());
 }
 
 TEST(Form1SettingsMenu, SortEntrySwapsTheListsKeepingTheirEntries)
@@ -250,27 +251,27 @@ TEST(Form1SettingsMenu, SortEntrySwapsTheListsKeepingTheirEntries)
     b.startIn({QStringLiteral("b.txt"), QStringLiteral("c.txt"), QStringLiteral("a.txt")});
     Form1& f = *b.form;
     mainwin::SelectedLists& lists = f.lists();
-    EXPECT_TRUE(f.mnuSetSort->isChecked());
+    EXPECT_TRUE(control<QAction>(f, "mnuSetSort")->isChecked());
     lists.Command5_Click();
     ASSERT_EQ(rowsOf(lists.List1), (QStringList{"a.txt", "b.txt", "c.txt"}));
 
-    f.mnuSetSort->trigger();
-    EXPECT_FALSE(f.mnuSetSort->isChecked());
+    control<QAction>(f, "mnuSetSort")->trigger();
+    EXPECT_FALSE(control<QAction>(f, "mnuSetSort")->isChecked());
     EXPECT_EQ(b.store.read("ActionSetting", "Sorted"), QStringLiteral("False"));
     EXPECT_EQ(lists.gWorkList(), lists.List2);
     EXPECT_TRUE(lists.List2->isVisibleTo(&f));
     EXPECT_FALSE(lists.List1->isVisibleTo(&f));
     EXPECT_EQ(rowsOf(lists.List2), (QStringList{"a.txt", "b.txt", "c.txt"}));
 
-    f.mnuSetSort->trigger();
-    EXPECT_TRUE(f.mnuSetSort->isChecked());
+    control<QAction>(f, "mnuSetSort")->trigger();
+    EXPECT_TRUE(control<QAction>(f, "mnuSetSort")->isChecked());
     EXPECT_EQ(b.store.read("ActionSetting", "Sorted"), QStringLiteral("True"));
     EXPECT_EQ(lists.gWorkList(), lists.List1);
     EXPECT_TRUE(lists.List1->isVisibleTo(&f));
 
     b.form.reset();
     b.start();
-    EXPECT_TRUE(b.form->mnuSetSort->isChecked());
+    EXPECT_TRUE(b.find<QAction>("mnuSetSort")->isChecked());
 }
 
 TEST(Form1SettingsMenu, StoredUnsortedChoiceClearsTheMarkAtStart)
@@ -280,9 +281,9 @@ TEST(Form1SettingsMenu, StoredUnsortedChoiceClearsTheMarkAtStart)
     b.store.write("ActionSetting", "Hidden", "True");
     b.store.write("ActionSetting", "System", "1");
     b.start();
-    EXPECT_FALSE(b.form->mnuSetSort->isChecked());
-    EXPECT_TRUE(b.form->mnuSetVisHidden->isChecked());
-    EXPECT_TRUE(b.form->mnuSetVisSystem->isChecked());
+    EXPECT_FALSE(b.find<QAction>("mnuSetSort")->isChecked());
+    EXPECT_TRUE(b.find<QAction>("mnuSetVisHidden")->isChecked());
+    EXPECT_TRUE(b.find<QAction>("mnuSetVisSystem")->isChecked());
 }
 
 TEST(Form1SettingsMenu, LockedWhileARunGoes)
@@ -298,12 +299,12 @@ TEST(Form1SettingsMenu, LockedWhileARunGoes)
     std::optional<bool> enabledDuringRun;
     QObject::connect(b.form->status().PBar, &QProgressBar::valueChanged, b.form.get(), [&](int v) {
         if (v >= 10 && !enabledDuringRun)
-            enabledDuringRun = b.form->mnuSet->menuAction()->isEnabled();
+            enabledDuringRun = b.find<QMenu>("mnuSet")->menuAction()->isEnabled();
     });
     b.form->Command4_Click();
     ASSERT_TRUE(enabledDuringRun.has_value());
     EXPECT_FALSE(*enabledDuringRun);
-    EXPECT_TRUE(b.form->mnuSet->menuAction()->isEnabled());
+    EXPECT_TRUE(b.find<QMenu>("mnuSet")->menuAction()->isEnabled());
     EXPECT_EQ(b.dir.list().filter(".dat").size(), 60);
 }
 
@@ -315,18 +316,18 @@ TEST(Form1Shortcuts, RegisterShowsTheOpenFolderOnce)
     const QString other = b.dir.createDir(QStringLiteral("a&b"));
     b.startIn({});
     Form1& f = *b.form;
-    f.mnuPopup2Reg->trigger();
+    control<QAction>(f, "mnuPopup2Reg")->trigger();
     EXPECT_EQ(b.store.read("Dir", "All"), QStringLiteral("1"));
     EXPECT_EQ(b.store.read("Dir", "Dir0"), b.dir.path());
     EXPECT_EQ(shownShortcuts(f), QStringList{b.dir.path()});
 
     // Once is enough.
-    f.mnuPopup2Reg->trigger();
+    control<QAction>(f, "mnuPopup2Reg")->trigger();
     EXPECT_EQ(b.store.read("Dir", "All"), QStringLiteral("1"));
 
     // An "&" in a folder's name is shown as it is, not taken for a key mark.
     ASSERT_EQ(f.browser().setPath(other), platform::Err::None);
-    f.mnuPopup2Reg->trigger();
+    control<QAction>(f, "mnuPopup2Reg")->trigger();
     EXPECT_EQ(b.store.read("Dir", "All"), QStringLiteral("2"));
     EXPECT_EQ(b.store.read("Dir", "Dir1"), other);
     EXPECT_EQ(shownShortcuts(f), (QStringList{b.dir.path(), b.dir.path() + "/a&&b"}));
@@ -340,7 +341,7 @@ TEST(Form1Shortcuts, RegisteringAnEleventhDropsTheOldest)
         folders.append(QStringLiteral("/gone/f%1").arg(i));
     storeShortcuts(b.store, folders);
     b.startIn({});
-    b.form->mnuPopup2Reg->trigger();
+    b.find<QAction>("mnuPopup2Reg")->trigger();
     EXPECT_EQ(b.store.read("Dir", "All"), QStringLiteral("10"));
     QStringList expected = folders.mid(1);
     expected.append(b.dir.path());
@@ -376,14 +377,40 @@ TEST(Form1Shortcuts, StartUpShowsTheStoredShortcuts)
     }
 }
 
+// An empty count is written as "0" when the shortcuts are read, whatever
+// else the start-up meets; a count that is no number is left as it is.
+TEST(Form1Shortcuts, AnEmptyCountIsRepairedWhereTheShortcutsAreRead)
+{
+    namespace S = support::settings;
+    const struct {
+        const char* name;
+        QString count;
+        QString after;
+    } cases[] = {
+        {"empty", "", "0"},
+        {"notANumber", "abc", "abc"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        WindowBench b;
+        storeShortcuts(b.store, {"/f0"}, c.count);
+        b.store.write(S::Setting::Section, S::Setting::Height, QStringLiteral("abc"));
+        b.start();
+        EXPECT_EQ(b.store.read("Dir", "All"), c.after);
+        EXPECT_TRUE(shownShortcuts(*b.form).isEmpty());
+        // The height that is no number is told, once.
+        EXPECT_EQ(b.texts(), QStringList{QStringLiteral(u"ｴﾗｰ番号  13 でｴﾗｰが発生しました。\r型が一致しません。")});
+    }
+}
+
 TEST(Form1Shortcuts, AnEmptyStoredEntryLeavesItsPlaceHidden)
 {
     WindowBench b;
     storeShortcuts(b.store, {"/f0", "", "/f2"});
     b.start();
-    EXPECT_TRUE(b.form->mnuPopup2Short[0]->isVisible());
-    EXPECT_FALSE(b.form->mnuPopup2Short[1]->isVisible());
-    EXPECT_TRUE(b.form->mnuPopup2Short[2]->isVisible());
+    EXPECT_TRUE(shortcutEntry(*b.form, 0)->isVisible());
+    EXPECT_FALSE(shortcutEntry(*b.form, 1)->isVisible());
+    EXPECT_TRUE(shortcutEntry(*b.form, 2)->isVisible());
 }
 
 TEST(Form1Shortcuts, ClickOpensTheFolder)
@@ -393,7 +420,7 @@ TEST(Form1Shortcuts, ClickOpensTheFolder)
     b.dir.createFile(QStringLiteral("target/in.txt"), "x");
     storeShortcuts(b.store, {target});
     b.startIn({QStringLiteral("out.txt")});
-    b.form->mnuPopup2Short[0]->trigger();
+    shortcutEntry(*b.form, 0)->trigger();
     EXPECT_EQ(b.form->browser().path(), target);
     EXPECT_EQ(b.form->browser().allFiles(), QStringList{"in.txt"});
     EXPECT_TRUE(b.dialogs.shown.isEmpty());
@@ -426,7 +453,7 @@ TEST(Form1Shortcuts, RemovingTheThirdOfFiveThatHasGone)
     WindowBench& b = r.b;
     b.dialogs.answers.push_back(platform::MsgButton::Yes);
     b.writes.log.clear();
-    b.form->mnuPopup2Short[3]->trigger();
+    shortcutEntry(*b.form, 3)->trigger();
 
     ASSERT_EQ(b.dialogs.shown.size(), 1);
     EXPECT_EQ(b.dialogs.shown[0].text, r.question(3));
@@ -450,8 +477,8 @@ TEST(Form1Shortcuts, NoKeepsTheGoneFolderAndTheNextClickAsksAgain)
     b.dialogs.answers.push_back(platform::MsgButton::No);
     b.dialogs.answers.push_back(platform::MsgButton::No);
     b.writes.log.clear();
-    b.form->mnuPopup2Short[1]->trigger();
-    b.form->mnuPopup2Short[1]->trigger();
+    shortcutEntry(*b.form, 1)->trigger();
+    shortcutEntry(*b.form, 1)->trigger();
     EXPECT_EQ(b.texts(), (QStringList{r.question(1), r.question(1)}));
     EXPECT_TRUE(b.writes.log.isEmpty());
     EXPECT_EQ(shownShortcuts(*b.form), r.folders);
@@ -466,7 +493,7 @@ TEST(Form1Shortcuts, RemovingFromAListStoredBeyondTenNeverOverflows)
         folders.append(QStringLiteral("/gone/f%1").arg(i));
     storeShortcuts(b.store, folders);
     b.startIn({});
-    b.form->mnuPopup2Short[2]->trigger();
+    shortcutEntry(*b.form, 2)->trigger();
     EXPECT_EQ(b.store.read("Dir", "All"), QStringLiteral("9"));
     EXPECT_EQ(storedShortcuts(b.store), (QStringList{"/gone/f0", "/gone/f1", "/gone/f3", "/gone/f4", "/gone/f5",
                                                      "/gone/f6", "/gone/f7", "/gone/f8", "/gone/f9", ""}));
@@ -474,7 +501,7 @@ TEST(Form1Shortcuts, RemovingFromAListStoredBeyondTenNeverOverflows)
 
     // The last shown one, then every other: the count never goes below 0.
     for (int i = 8; i >= 0; --i)
-        b.form->mnuPopup2Short[std::size_t(i)]->trigger();
+        shortcutEntry(*b.form, std::size_t(i))->trigger();
     EXPECT_EQ(b.store.read("Dir", "All"), QStringLiteral("0"));
     EXPECT_TRUE(shownShortcuts(*b.form).isEmpty());
 }
@@ -488,7 +515,7 @@ TEST(Form1Shortcuts, AFolderOnAVolumeThatIsNotReadyIsOfferedForRemoval)
     b.startIn({});
     b.volumes.notReady = QStringList{b.dir.path()};
     b.dialogs.answers.push_back(platform::MsgButton::No);
-    b.form->mnuPopup2Short[0]->trigger();
+    shortcutEntry(*b.form, 0)->trigger();
     EXPECT_EQ(b.texts(), QStringList{there + u"\r\nは、移動または削除されています。\r\n"
                                              u"ショートカットから削除してよろしいですか？"_qs});
     EXPECT_EQ(b.form->browser().path(), b.dir.path());
@@ -518,7 +545,7 @@ TEST(Form1Shortcuts, AFolderThatCannotBeOpenedIsNotCalledGone)
             b.fs.listErrno = [&](const QString& d) { return d.startsWith(locked) ? c.sysErrno : 0; };
             if (yes)
                 b.dialogs.answers.push_back(platform::MsgButton::Yes);
-            b.form->mnuPopup2Short[0]->trigger();
+            shortcutEntry(*b.form, 0)->trigger();
 
             ASSERT_EQ(b.dialogs.shown.size(), 1);
             EXPECT_EQ(b.dialogs.shown[0].text, locked + u"\r\nを開くことができませんでした。\r\n"_qs
@@ -579,7 +606,7 @@ TEST(Form1NewFolder, PromptsAndWhatIsMade)
         ASSERT_EQ(b.form->browser().path(), open);
         for (const QString& a : c.answers)
             b.dialogs.inputs.push_back(a);
-        b.form->mnuPopup2MKDir->trigger();
+        b.find<QAction>("mnuPopup2MKDir")->trigger();
         EXPECT_EQ(b.texts(), c.prompts);
         for (const ShownBox& box : b.dialogs.shown) {
             EXPECT_TRUE(box.isInput);
@@ -597,7 +624,7 @@ TEST(Form1NewFolder, TheNewFolderShowsInTheFolderList)
     WindowBench b;
     b.startIn({});
     b.dialogs.inputs = {"made"};
-    b.form->mnuPopup2MKDir->trigger();
+    b.find<QAction>("mnuPopup2MKDir")->trigger();
     QStringList shown;
     for (int row = 0; row < b.form->browser().Dir1->count(); ++row)
         shown.append(b.form->browser().Dir1->entryPath(row));
@@ -612,7 +639,7 @@ TEST(Form1NewFolder, AnOpenFolderThatHasGoneGivesTheErrorMessage)
     b.start();
     ASSERT_TRUE(QDir(open).removeRecursively());
     b.dialogs.inputs = {"new"};
-    b.form->mnuPopup2MKDir->trigger();
+    b.find<QAction>("mnuPopup2MKDir")->trigger();
     ASSERT_EQ(b.dialogs.shown.size(), 2);
     EXPECT_EQ(b.dialogs.shown[1].text.section(u'\r', 0, 0), u"ｴﾗｰ番号  76 でｴﾗｰが発生しました。"_qs);
     EXPECT_EQ(b.dialogs.shown[1].title, u"ｴﾗｰ"_qs);
@@ -631,7 +658,7 @@ TEST(Form1NewFolder, NumberedFoldersOpenTheirDialogOwnedByTheWindow)
         EXPECT_EQ(dialog.parentWidget(), b.form.get());
         return int(QDialog::Rejected);
     };
-    b.form->mnuPopup2MKNumDir->trigger();
+    b.find<QAction>("mnuPopup2MKNumDir")->trigger();
     EXPECT_EQ(runs, 1);
     EXPECT_TRUE(b.form->findChildren<mainwin::Form5*>().isEmpty()) << "the dialog goes when it closed";
 }
@@ -642,7 +669,7 @@ TEST(Form1HelpMenu, WebsiteOpensTheHomePage)
 {
     WindowBench b;
     b.start();
-    b.form->mnuHelpWebsite->trigger();
+    b.find<QAction>("mnuHelpWebsite")->trigger();
     EXPECT_EQ(b.desktop.opened, QList<QUrl>{QUrl(QStringLiteral("https://tavil.example.org"))});
     EXPECT_TRUE(b.dialogs.shown.isEmpty());
 }
@@ -652,7 +679,7 @@ TEST(Form1HelpMenu, WebsiteWithoutABrowserSaysSoAndNamesTheAddress)
     WindowBench b;
     b.start();
     b.desktop.openResult = false;
-    b.form->mnuHelpWebsite->trigger();
+    b.find<QAction>("mnuHelpWebsite")->trigger();
     EXPECT_EQ(b.desktop.opened, QList<QUrl>{QUrl(QStringLiteral("https://tavil.example.org"))});
     ASSERT_EQ(b.dialogs.shown.size(), 1);
     EXPECT_EQ(b.dialogs.shown[0].text, u"ブラウザを起動できませんでした。\r\n次のページをブラウザで開いて下さい。\r\n"
@@ -665,12 +692,12 @@ TEST(Form1HelpMenu, ManualEntriesOpenItsPagesOrTellItIsMissing)
     const bool installed = !mainwin::HelpManual::folder().isEmpty();
     struct Case {
         const char* name;
-        QAction* Form1::*entry;
+        const char* entry;
         QUrl url;
     };
     const Case cases[] = {
-        {"contents", &Form1::mnuHelpHelp, mainwin::HelpManual::contentsUrl()},
-        {"index", &Form1::mnuHelpSerch, mainwin::HelpManual::indexUrl()},
+        {"contents", "mnuHelpHelp", mainwin::HelpManual::contentsUrl()},
+        {"index", "mnuHelpSerch", mainwin::HelpManual::indexUrl()},
     };
     for (const Case& c : cases) {
         for (const bool browserWorks : {true, false}) {
@@ -678,7 +705,7 @@ TEST(Form1HelpMenu, ManualEntriesOpenItsPagesOrTellItIsMissing)
             WindowBench b;
             b.start();
             b.desktop.openResult = browserWorks;
-            ((*b.form).*c.entry)->trigger();
+            b.find<QAction>(c.entry)->trigger();
             if (installed && browserWorks) {
                 EXPECT_EQ(b.desktop.opened, QList<QUrl>{c.url});
                 EXPECT_TRUE(b.dialogs.shown.isEmpty());
@@ -700,7 +727,7 @@ TEST(Form1HelpMenu, WhatsThisModeAndTheControlsItExplains)
 {
     WindowBench b;
     b.start();
-    b.form->mnuHelpWhats->trigger();
+    b.find<QAction>("mnuHelpWhats")->trigger();
     EXPECT_TRUE(QWhatsThis::inWhatsThisMode());
     QWhatsThis::leaveWhatsThisMode();
     EXPECT_FALSE(QWhatsThis::inWhatsThisMode());
@@ -708,8 +735,8 @@ TEST(Form1HelpMenu, WhatsThisModeAndTheControlsItExplains)
     Form1& f = *b.form;
     const QWidget* controls[] = {f.browser().Drive1, f.browser().Dir1,  f.browser().Combo1, f.browser().File1,
                                  f.lists().List1,    f.lists().List2,   f.lists().Check1,   f.lists().Command1,
-                                 f.lists().Command2, f.lists().Command3, f.lists().Command5, f.Command4,
-                                 f.Command12,        f.status().outputButton};
+                                 f.lists().Command2, f.lists().Command3, f.lists().Command5, control<QPushButton>(f, "Command4"),
+                                 control<QPushButton>(f, "Command12"),        f.status().outputButton};
     for (const QWidget* w : controls)
         EXPECT_FALSE(w->whatsThis().isEmpty()) << w->objectName().toStdString();
 }
@@ -760,7 +787,7 @@ TEST(Form1ListEditor, PatternsOkRebuildsThePatternBox)
             add(e, "*.jpg");
         },
         true);
-    b.form->mnuSetPat->trigger();
+    b.find<QAction>("mnuSetPat")->trigger();
     EXPECT_EQ(run.runs, 1);
     EXPECT_EQ(itemsOf(combo1), (QStringList{"*.*", "*.txt", "*.jpg"}));
     EXPECT_EQ(combo1->currentText(), QStringLiteral("*.*"));
@@ -786,10 +813,10 @@ TEST(Form1ListEditor, ShortcutsOkShowsExactlyTheEditedEntries)
             e.Command2->click(); // f0 f3 f2
         },
         true);
-    b.form->mnuSetShort->trigger();
+    b.find<QAction>("mnuSetShort")->trigger();
     EXPECT_EQ(shownShortcuts(*b.form), (QStringList{"/f0", "/f3", "/f2"}));
     for (std::size_t i = 3; i < 10; ++i)
-        EXPECT_FALSE(b.form->mnuPopup2Short[i]->isVisible()) << i;
+        EXPECT_FALSE(shortcutEntry(*b.form, i)->isVisible()) << i;
     EXPECT_EQ(b.store.read("Dir", "All"), QStringLiteral("3"));
 }
 
@@ -814,7 +841,7 @@ TEST(Form1ListEditor, ExtensionsOkRefillsBothExtensionBoxesOnce)
             e.Command2->click();
         },
         true);
-    b.form->mnuSetKaku->trigger();
+    b.find<QAction>("mnuSetKaku")->trigger();
     const QStringList expected{"txt", "TXT", "jpg"};
     EXPECT_EQ(itemsOf(text5), expected);
     EXPECT_EQ(itemsOf(text8), expected);
@@ -840,7 +867,7 @@ TEST(Form1ListEditor, SeparatorsOkRebuildsTheSeparatorBox)
             add(e, "##");
         },
         true);
-    b.form->mnuSetDiv->trigger();
+    b.find<QAction>("mnuSetDiv")->trigger();
     EXPECT_EQ(itemsOf(combo3),
               (QStringList{u"改行"_qs, u"ﾀﾌﾞ"_qs, u"ｺﾛﾝ"_qs, u"ｾﾐｺﾛﾝ"_qs, u"ｶﾝﾏ"_qs, "--", "##"}));
     EXPECT_EQ(combo3->currentText(), u"改行"_qs);
@@ -850,13 +877,13 @@ TEST(Form1ListEditor, CancelChangesNeitherTheStoreNorTheWindow)
 {
     struct Case {
         const char* name;
-        QAction* Form1::*entry;
+        const char* entry;
     };
     const Case cases[] = {
-        {"patterns", &Form1::mnuSetPat},
-        {"shortcuts", &Form1::mnuSetShort},
-        {"extensions", &Form1::mnuSetKaku},
-        {"separators", &Form1::mnuSetDiv},
+        {"patterns", "mnuSetPat"},
+        {"shortcuts", "mnuSetShort"},
+        {"extensions", "mnuSetKaku"},
+        {"separators", "mnuSetDiv"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -880,7 +907,7 @@ TEST(Form1ListEditor, CancelChangesNeitherTheStoreNorTheWindow)
                     add(e, "zzz");
             },
             false);
-        (f.*c.entry)->trigger();
+        control<QAction>(f, c.entry)->trigger();
         EXPECT_EQ(run.runs, 1);
         EXPECT_EQ(b.store.sections, before);
         EXPECT_EQ(itemsOf(f.browser().Combo1), combo1);

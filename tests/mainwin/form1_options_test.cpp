@@ -49,7 +49,7 @@ void runOptions(WindowBench& b, const std::function<void(frmOptions&)>& drive, b
         (ok ? options->cmdOK : options->cmdCancel)->click();
         return dialog.result();
     };
-    b.form->mnuSetMove->trigger();
+    b.find<QAction>("mnuSetMove")->trigger();
     EXPECT_EQ(runs, 1);
     EXPECT_TRUE(b.form->findChildren<frmOptions*>().isEmpty()) << "the dialog goes when it closed";
 }
@@ -82,9 +82,9 @@ TEST(Form1Options, OkWritesEachKeyOnceAndAppliesItAtOnce)
                                 "ActionSetting/AutoComp=False",
                                 "ActionSetting/FileDouble=True",
                             }));
-    EXPECT_TRUE(f.mnuSetVisHidden->isChecked());
-    EXPECT_TRUE(f.mnuSetVisSystem->isChecked());
-    EXPECT_TRUE(f.mnuSetSort->isChecked());
+    EXPECT_TRUE(control<QAction>(f, "mnuSetVisHidden")->isChecked());
+    EXPECT_TRUE(control<QAction>(f, "mnuSetVisSystem")->isChecked());
+    EXPECT_TRUE(control<QAction>(f, "mnuSetSort")->isChecked());
     EXPECT_EQ(f.browser().allFiles(), (QStringList{".hidden", "a.txt"}));
     EXPECT_FALSE(f.options().keepList);
     EXPECT_FALSE(f.options().logFile);
@@ -137,7 +137,7 @@ TEST(Form1Options, SortedOffMovesTheEntriesAndOnSortsThemAgain)
     EXPECT_TRUE(lists.List2->isVisibleTo(&f));
     EXPECT_FALSE(lists.List1->isVisibleTo(&f));
     EXPECT_EQ(rowsOf(lists.List2), (QStringList{"a.txt", "b.txt", "c.txt"}));
-    EXPECT_FALSE(f.mnuSetSort->isChecked());
+    EXPECT_FALSE(control<QAction>(f, "mnuSetSort")->isChecked());
     EXPECT_EQ(b.store.read("ActionSetting", "Sorted"), QStringLiteral("False"));
 
     // In the unsorted list an entry moves to the end; sorting puts it back.
@@ -147,7 +147,7 @@ TEST(Form1Options, SortedOffMovesTheEntriesAndOnSortsThemAgain)
     EXPECT_EQ(lists.gWorkList(), lists.List1);
     EXPECT_TRUE(lists.List1->isVisibleTo(&f));
     EXPECT_EQ(rowsOf(lists.List1), (QStringList{"a.txt", "b.txt", "c.txt"}));
-    EXPECT_TRUE(f.mnuSetSort->isChecked());
+    EXPECT_TRUE(control<QAction>(f, "mnuSetSort")->isChecked());
 }
 
 TEST(Form1Options, OkWithoutChangingSortedLeavesTheListAsItWas)
@@ -182,8 +182,8 @@ TEST(Form1Options, CancelLeavesTheStoreAndTheWindow)
         },
         false);
     EXPECT_TRUE(b.writes.log.isEmpty());
-    EXPECT_FALSE(f.mnuSetVisHidden->isChecked());
-    EXPECT_TRUE(f.mnuSetSort->isChecked());
+    EXPECT_FALSE(control<QAction>(f, "mnuSetVisHidden")->isChecked());
+    EXPECT_TRUE(control<QAction>(f, "mnuSetSort")->isChecked());
     EXPECT_EQ(f.browser().allFiles(), QStringList{"a.txt"});
     EXPECT_EQ(f.options().logFile, options.logFile);
 }
@@ -192,8 +192,8 @@ TEST(Form1Options, TheMenuAndTheDialogShowTheSameState)
 {
     WindowBench b;
     b.start();
-    b.form->mnuSetVisHidden->trigger();
-    b.form->mnuSetSort->trigger();
+    b.find<QAction>("mnuSetVisHidden")->trigger();
+    b.find<QAction>("mnuSetSort")->trigger();
     bool hidden = false;
     bool system = true;
     bool sorted = true;

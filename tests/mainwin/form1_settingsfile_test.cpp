@@ -8,6 +8,7 @@
 #include "tests/common/rawbytes.h"
 #include "tests/common/tempdir.h"
 #include "tests/common/testfs.h"
+#include "tests/mainwin/windowbench.h"
 
 #include <QAction>
 #include <QUtf8StringView>
@@ -67,7 +68,7 @@ TEST(Form1SettingsFile, AStartFolderAndAShortcutNotInUtf8SurviveARestart)
 
     b.start();
     ASSERT_EQ(b.form->browser().setPath(folder), platform::Err::None);
-    b.form->mnuPopup2Reg->trigger();
+    control<QAction>(*b.form, "mnuPopup2Reg")->trigger();
     b.end();
 
     const QByteArray text = b.config.read(u"Tavil/Tavil.conf"_s);
@@ -77,11 +78,11 @@ TEST(Form1SettingsFile, AStartFolderAndAShortcutNotInUtf8SurviveARestart)
 
     b.start();
     EXPECT_EQ(b.form->browser().path(), folder);
-    ASSERT_TRUE(b.form->mnuPopup2Short[0]->isVisible());
-    EXPECT_EQ(b.form->mnuPopup2Short[0]->data().toString(), folder);
+    ASSERT_TRUE(shortcutEntry(*b.form, 0)->isVisible());
+    EXPECT_EQ(shortcutEntry(*b.form, 0)->data().toString(), folder);
     // The shortcut leads to its own folder, not to the one named "caf".
     ASSERT_EQ(b.form->browser().setPath(b.home.path()), platform::Err::None);
-    b.form->mnuPopup2Short[0]->trigger();
+    shortcutEntry(*b.form, 0)->trigger();
     EXPECT_EQ(b.form->browser().path(), folder);
     b.end();
     EXPECT_TRUE(b.dialogs.shown.isEmpty());

@@ -38,6 +38,7 @@
 #include <functional>
 #include <memory>
 #include <ostream>
+#include <string_view>
 #include <string>
 #include <string_view>
 
@@ -152,6 +153,41 @@ TEST(Form1Startup, CommandLineAndBadStoredValues)
         b.start();
         EXPECT_EQ(b.form->browser().path(), b.home.path());
         EXPECT_TRUE(b.dialogs.shown.isEmpty());
+    }
+}
+
+// A settings file edited by hand: a number beyond every whole number is
+// told as a value that is no number (the rest still loads), never made into
+// some other number; a tab number beyond an int is no tab.
+TEST(Form1Startup, NumbersBeyondEveryWholeNumberAreToldAsNoNumber)
+{
+    const QString mismatch = QStringLiteral(u"ｴﾗｰ番号  13 でｴﾗｰが発生しました。\r型が一致しません。");
+    const QString noTab = QStringLiteral(u"ｴﾗｰ番号  380 でｴﾗｰが発生しました。\rプロパティの値が不正です。");
+    const struct {
+        const char* name;
+        const char* key;
+        const char* value;
+        QString text;
+    } cases[] = {
+        {"top", "Top", "1e30", mismatch},
+        {"topNegative", "Top", "-1e19", mismatch},
+        {"width", "Width", "nan", mismatch},
+        {"height", "Height", "99999999999999999999", mismatch},
+        {"left", "Left", "inf", mismatch},
+        {"tab", "TabStrip", "1e300", mismatch},
+        {"tabBeyondAnInt", "TabStrip", "4294967297", noTab},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        WindowBench b;
+        const bool tab = std::string_view(c.key) == S::Setting::TabStrip;
+        if (!tab)
+            b.store.write(S::Setting::Section, S::Setting::TabStrip, QStringLiteral("3"));
+        b.store.write(S::Setting::Section, c.key, QString::fromLatin1(c.value));
+        b.start();
+        ASSERT_EQ(b.dialogs.shown.size(), 1) << b.texts().join(u'|').toStdString();
+        EXPECT_EQ(b.dialogs.shown[0].text, c.text);
+        EXPECT_EQ(b.form->tabs().selectedIndex(), tab ? 1 : 3);
     }
 }
 
@@ -563,7 +599,7 @@ TEST(Form1Run, SecondStartFromTheMenuDuringARunIsIgnored)
     b.startIn(manyFiles(60));
     b.form->tabs().selectTab(2);
     b.find<QComboBox>("Text8")->setEditText("dat");
-    atProgress(b, 10, [&] { b.form->mnuFileStart->trigger(); });
+    atProgress(b, 10, [&] { b.find<QAction>("mnuFileStart")->trigger(); });
     QTest::mouseClick(b.find<QPushButton>("Command4"), Qt::LeftButton);
     // One confirmation only: the second start never began.
     EXPECT_EQ(b.texts().filter(QStringLiteral(u"の変更を開始します")).size(), 1);
@@ -671,18 +707,18 @@ TEST(Form1Menus, FileMenuOpensTheQuickWindowAndStarts)
 {
     WindowBench b;
     b.startIn({QStringLiteral("a.txt")});
-    EXPECT_FALSE(b.form->mnuFileQuick->isVisible());
+    EXPECT_FALSE(b.find<QAction>("mnuFileQuick")->isVisible());
     int opened = 0;
     b.form->setQuickWindowOpener([&] { ++opened; });
-    EXPECT_TRUE(b.form->mnuFileQuick->isVisible());
-    EXPECT_EQ(b.form->mnuFileQuick->text(), QStringLiteral(u"QuickFormの表示(&Q)"));
-    b.form->mnuFileQuick->trigger();
+    EXPECT_TRUE(b.find<QAction>("mnuFileQuick")->isVisible());
+    EXPECT_EQ(b.find<QAction>("mnuFileQuick")->text(), QStringLiteral(u"QuickFormの表示(&Q)"));
+    b.find<QAction>("mnuFileQuick")->trigger();
     EXPECT_EQ(opened, 1);
 
     // The start entry is the start button.
     b.form->tabs().selectTab(2);
     b.find<QComboBox>("Text8")->setEditText("dat");
-    b.form->mnuFileStart->trigger();
+    b.find<QAction>("mnuFileStart")->trigger();
     EXPECT_EQ(entriesOf(b.dir), QStringList{QStringLiteral("a.dat")});
 }
 

@@ -21,11 +21,16 @@
 #include <QDir>
 #include <QDropEvent>
 #include <QFrame>
+#include <QGuiApplication>
+#include <QImage>
 #include <QListWidget>
 #include <QMenu>
 #include <QMimeData>
 #include <QProgressBar>
+#include <QProcess>
+#include <QProcessEnvironment>
 #include <QPushButton>
+#include <QScreen>
 #include <QTest>
 #include <QUrl>
 
@@ -79,6 +84,27 @@ TEST(ImportText, DecodingAndSplittingByEverySeparator)
         {"storedLongerSeparatorAsAWhole", "a--b-c--\n--d", u"--"_s, {u"a"_s, u"b-c"_s, u""_s, u"d"_s}},
         {"storedJapaneseSeparator", "\xE3\x81\x82\xE3\x80\x81\xE3\x81\x84", u"、"_s, {u"あ"_s, u"い"_s}},
         {"emptySeparatorNeverCuts", "a,b\nc\n", u""_s, {u"a,b\r\nc"_s}},
+        // A list saved by a spreadsheet as CSV: a cell that holds the
+        // separator, a quote or a line break is written wholly inside double
+        // quotes, a quote in it doubled. Such an entry loses its quotes and
+        // is not cut inside them; quotes anywhere else are characters of the
+        // name.
+        {"lineModeQuotedCellKeepsItsComma", "\"001_\xE8\xA6\x8B\xE7\xA9\x8D\xE6\x9B\xB8, \xE6\x94\xB9\xE8\xA8\x82\xE7\x89\x88\"\r\n002_plain\r\n",
+         u"改行"_s, {u"001_見積書, 改訂版"_s, u"002_plain"_s}},
+        {"commaInsideQuotesDoesNotCut", "a,\"b, c\",d\r\n", u"ｶﾝﾏ"_s, {u"a"_s, u"b, c"_s, u"d"_s}},
+        {"doubledQuoteIsOneQuote", "\"say \"\"hi\"\"\",x", u"ｶﾝﾏ"_s, {u"say \"hi\""_s, u"x"_s}},
+        {"quotedLastCellBeforeTheLineEnd", "a,\"b,c\"\n", u"ｶﾝﾏ"_s, {u"a"_s, u"b,c"_s}},
+        {"quotedCellAfterALineBreak", "\"a,b\",\n\"c,d\"\n", u"ｶﾝﾏ"_s, {u"a,b"_s, u"c,d"_s}},
+        {"semicolonAndTabToo", "\"x;y\";z", u"ｾﾐｺﾛﾝ"_s, {u"x;y"_s, u"z"_s}},
+        {"tabInsideQuotes", "\"x\ty\"\tz", u"ﾀﾌﾞ"_s, {u"x\ty"_s, u"z"_s}},
+        {"quotedLineBreakStaysInTheName", "\"a\nb\"\nc\n", u"改行"_s, {u"a\r\nb"_s, u"c"_s}},
+        {"emptyQuotedCellIsAnEmptyName", "\"\"\nb\n", u"改行"_s, {u""_s, u"b"_s}},
+        {"quoteInsideANameIsAQuote", "5\" disk,b", u"ｶﾝﾏ"_s, {u"5\" disk"_s, u"b"_s}},
+        {"textAfterTheClosingQuoteKeepsTheQuotes", "\"a,b\"c,d", u"ｶﾝﾏ"_s, {u"\"a,b\"c"_s, u"d"_s}},
+        {"lineModeTextAfterTheQuotes", "\"Best\" of.txt\n", u"改行"_s, {u"\"Best\" of.txt"_s}},
+        {"unclosedQuoteIsACharacter", "\"a,b\nc\n", u"ｶﾝﾏ"_s, {u"\"a"_s, u"b\r\nc"_s}},
+        {"unclosedQuoteInLineMode", "\"a\nb\n", u"改行"_s, {u"\"a"_s, u"b"_s}},
+        {"loneQuoteInsideIsNotWhollyQuoted", "\"a\"b\"\n", u"改行"_s, {u"\"a\"b\""_s}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -351,6 +377,8 @@ TEST_F(ImportListTest, DroppedFilesFillTheListByTheChosenSeparator)
         {"colonTheLastLineEndMakesAnEmptyName", "a:b:", 2, {u"a"_s, u"b"_s, u""_s}},
         {"semicolon", "x;;y\n", 3, {u"x"_s, u"y"_s}},
         {"comma", "a,b\nc,\n", 4, {u"a"_s, u"b␍␊c"_s, u""_s}},
+        {"quotedCsv", "\"001_\xE8\xA6\x8B\xE7\xA9\x8D\xE6\x9B\xB8, \xE6\x94\xB9\xE8\xA8\x82\xE7\x89\x88\"\r\n\"a \"\"b\"\"\"\r\n", 0,
+         {u"001_見積書, 改訂版"_s, u"a \"b\""_s}},
         {"emptyFile", "", 0, {}},
     };
     for (const Case& c : cases) {
@@ -636,19 +664,25 @@ TEST_F(ImportListTest, ClearButtonEmptiesTheList)
 // ---------------------------------------------------------------------------
 // The main window imports into its own List4.
 
+// What a main window of its own needs, every service a fake.
+struct WindowServices {
+    TempDir dir;
+    TestFileSystem fs;
+    platform::MemorySettingsStore store;
+    FakeDialogs dialogs;
+    FakeClock clock;
+    FakeDesktop desktop;
+    FakeVolumes volumes;
+    platform::Services services{fs, store, dialogs, clock, desktop, volumes, dir.file(u"errlog"_s), dir.path()};
+};
+
 TEST(ImportListInWindow, TheMainWindowsImportPageTakesADrop)
 {
     const qsizetype before = QApplication::topLevelWidgets().size();
     {
-        TempDir dir;
-        TestFileSystem fs;
-        platform::MemorySettingsStore store;
-        FakeDialogs dialogs;
-        FakeClock clock;
-        FakeDesktop desktop;
-        FakeVolumes volumes;
-        platform::Services services{fs, store, dialogs, clock, desktop, volumes, dir.file(u"errlog"_s), dir.path()};
-        mainwin::Form1 form(services, QString());
+        WindowServices fakes;
+        TempDir& dir = fakes.dir;
+        mainwin::Form1 form(fakes.services, QString());
         const QString file = dir.createFile(u"names.txt"_s, "\xEF\xBB\xBF" "x\r\ny\r\n");
         QListWidget* list = form.tabs().List4;
         ASSERT_TRUE(dropUrls(list->viewport(), {QUrl::fromLocalFile(file)}));
@@ -660,6 +694,71 @@ TEST(ImportListInWindow, TheMainWindowsImportPageTakesADrop)
         EXPECT_TRUE(list->isEnabled());
     }
     EXPECT_EQ(QApplication::topLevelWidgets().size(), before);
+}
+
+// On a screen of 120 DPI (Xft.dpi 120) the list keeps the four sides of its
+// frame: the window is drawn one pixel to the pixel at 12 twips to the
+// pixel, never scaled by 1.25, where Qt leaves sides of frames out. The
+// check runs in a child of this test program on an offscreen screen of 120
+// DPI, started with the program's own choice of scaling.
+TEST(ImportListInWindow, TheListKeepsItsFrameAt120Dpi)
+{
+    const char* const kChild = "TAVIL_TEST_SCREEN_120_DPI";
+    if (!qEnvironmentVariableIsSet(kChild)) {
+        TempDir dir;
+        const QString config = dir.createFile(
+            u"screen.json"_s,
+            R"({"screens": [{"name": "s", "x": 0, "y": 0, "width": 1280, "height": 960, "logicalDpi": 120, "logicalBaseDpi": 96, "dpr": 1}]})");
+        QProcess child;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QString::fromLatin1(kChild), u"1"_s);
+        env.insert(u"QT_QPA_PLATFORM"_s, u"offscreen:configfile="_s + config);
+        child.setProcessEnvironment(env);
+        child.setProcessChannelMode(QProcess::MergedChannels);
+        child.start(QCoreApplication::applicationFilePath(),
+                    {u"--gtest_filter=ImportListInWindow.TheListKeepsItsFrameAt120Dpi"_s});
+        ASSERT_TRUE(child.waitForFinished(60000));
+        const QString output = QString::fromUtf8(child.readAll());
+        EXPECT_EQ(child.exitCode(), 0) << output.toStdString();
+        EXPECT_TRUE(output.contains(u"[  PASSED  ] 1 test"_s)) << output.toStdString();
+        return;
+    }
+
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    ASSERT_NE(screen, nullptr);
+    EXPECT_EQ(screen->devicePixelRatio(), 1.0);
+    EXPECT_EQ(screen->logicalDotsPerInch(), 120.0);
+    WindowServices fakes;
+    mainwin::Form1 form(fakes.services, QString());
+    form.setGeometryTwips(0, 0, 7650, 7200);
+    form.tabs().selectTab(7);
+    form.show();
+    QListWidget* list = form.tabs().List4;
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+    ASSERT_TRUE(list->isVisible());
+    EXPECT_EQ(list->width(), 160) << "1920 twips at 12 to the pixel";
+
+    // Each side's middle, in the window's picture, a pixel either way: a
+    // frame line there is darker than the list's white.
+    const QImage image = form.grab().toImage();
+    const qreal ratio = image.devicePixelRatio();
+    const QRect box(list->mapTo(&form, QPoint(0, 0)), list->size());
+    const auto darkNear = [&](QPointF at) {
+        const QPoint p = (at * ratio).toPoint();
+        for (int dx = -1; dx <= 1; ++dx) {
+            for (int dy = -1; dy <= 1; ++dy) {
+                if (image.rect().contains(p + QPoint(dx, dy)) && qGray(image.pixel(p + QPoint(dx, dy))) < 200)
+                    return true;
+            }
+        }
+        return false;
+    };
+    const QPointF middle = QRectF(box).center();
+    EXPECT_TRUE(darkNear({qreal(box.left()), middle.y()})) << "left side";
+    EXPECT_TRUE(darkNear({qreal(box.right()), middle.y()})) << "right side";
+    EXPECT_TRUE(darkNear({middle.x(), qreal(box.top())})) << "top side";
+    EXPECT_TRUE(darkNear({middle.x(), qreal(box.bottom())})) << "bottom side";
+    form.close();
 }
 
 } // namespace

@@ -285,7 +285,7 @@ TEST(Form1RunFolder, PicksOfAReplacedFolderAreDropped)
         {"refresh", false,
          [](WindowBench& b) {
              replaceTop(b);
-             b.form->mnuFileRenew->trigger();
+             b.find<QAction>("mnuFileRenew")->trigger();
          },
          QStringLiteral(u"一覧を読み込み直しました。")},
     };
@@ -333,18 +333,18 @@ TEST(Form1RunFolder, RefreshTellsOnlyOfAnotherFolder)
     startInTop(b);
     pickAll(b);
     b.dir.createFile(QStringLiteral("top/c.txt"), "new");
-    b.form->mnuFileRenew->trigger();
+    b.find<QAction>("mnuFileRenew")->trigger();
     EXPECT_TRUE(b.dialogs.shown.isEmpty()) << b.texts().join(u'|').toStdString();
     EXPECT_EQ(b.form->browser().allFiles(), (QStringList{QStringLiteral("a.txt"), QStringLiteral("c.txt")}));
     EXPECT_EQ(b.form->lists().workList(), QStringList{QStringLiteral("a.txt")});
 
     b.find<QPushButton>("Command3")->click(); // the lists cleared by hand
     replaceTop(b);
-    b.form->mnuFileRenew->trigger();
+    b.find<QAction>("mnuFileRenew")->trigger();
     EXPECT_EQ(b.texts(), QStringList{kNotListed + QStringLiteral(u"一覧を読み込み直しました。\r")
                                      + b.dir.file(QStringLiteral("top"))});
     b.dialogs.shown.clear();
-    b.form->mnuFileRenew->trigger();
+    b.find<QAction>("mnuFileRenew")->trigger();
     EXPECT_TRUE(b.dialogs.shown.isEmpty()) << "the folder now shown is the listed one";
 }
 
@@ -358,7 +358,7 @@ TEST(Form1RunFolder, OwnNewFoldersKeepLaterRunsWorking)
 {
     const auto newFolder = [](WindowBench& b) {
         b.dialogs.inputs = {QStringLiteral("new")};
-        b.form->mnuPopup2MKDir->trigger();
+        b.find<QAction>("mnuPopup2MKDir")->trigger();
         EXPECT_TRUE(QFileInfo(b.dir.file(QStringLiteral("top/new"))).isDir());
     };
     const auto numberedFolders = [](WindowBench& b) {
@@ -371,7 +371,7 @@ TEST(Form1RunFolder, OwnNewFoldersKeepLaterRunsWorking)
             }
             return int(QDialog::Accepted);
         };
-        b.form->mnuPopup2MKNumDir->trigger();
+        b.find<QAction>("mnuPopup2MKNumDir")->trigger();
         EXPECT_FALSE(QDir(b.dir.file(QStringLiteral("top"))).entryList({QStringLiteral("new*")}, QDir::Dirs).isEmpty());
     };
     const struct {
@@ -469,8 +469,8 @@ TEST(Form1RunFolder, QuickWindowEntryIsLockedDuringARun)
             return;
         acted = true;
         QTimer::singleShot(0, b.form.get(), [&] {
-            enabledDuringRun = b.form->mnuFileQuick->isEnabled();
-            b.form->mnuFileQuick->trigger();
+            enabledDuringRun = b.find<QAction>("mnuFileQuick")->isEnabled();
+            b.find<QAction>("mnuFileQuick")->trigger();
         });
     });
 
@@ -481,8 +481,8 @@ TEST(Form1RunFolder, QuickWindowEntryIsLockedDuringARun)
     EXPECT_EQ(opened, 0);
     EXPECT_EQ(b.dir.list().filter(QStringLiteral(".dat")).size(), 60);
     // After the run the entry works again.
-    EXPECT_TRUE(b.form->mnuFileQuick->isEnabled());
-    b.form->mnuFileQuick->trigger();
+    EXPECT_TRUE(b.find<QAction>("mnuFileQuick")->isEnabled());
+    b.find<QAction>("mnuFileQuick")->trigger();
     EXPECT_EQ(opened, 1);
 }
 

@@ -6,6 +6,9 @@
 #include "tests/mainwin/statuswindowfixture.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QFont>
+#include <QImage>
 #include <QLabel>
 #include <QMainWindow>
 #include <QProgressBar>
@@ -18,6 +21,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <utility>
 #include <optional>
 
 using tavil::mainwin::StatusArea;
@@ -260,10 +264,19 @@ TEST_F(StatusAreaTest, ProgressAreaLiesOverPanelTwo)
         const int sbarTop = area->SBar1->y();
         const int panel2 = area->panel2->width();
         // left 1500 twips (and as much more as panel 1 was widened), top +
-        // 40, width − 65, height 190 / 180, at 15 twips to the pixel.
+        // 40, width − 65, height 190 / 180, at 15 twips to the pixel; taller
+        // where panel 2's line of text reaches further down, never below
+        // panel 2.
         const int left = 100 + (area->panel1->width() - 96);
-        EXPECT_EQ(area->Picture1->geometry(), QRect(left, sbarTop + 3, panel2 - 4, 13));
-        EXPECT_EQ(area->PBar->geometry(), QRect(left, sbarTop + 3, panel2 - 4, 12));
+        const int panel2Bottom = area->panel2->mapTo(window.get(), QPoint(0, area->panel2->height() - 1)).y();
+        for (const auto& [widget, height] : {std::pair<QWidget*, int>{area->Picture1, 13}, {area->PBar, 12}}) {
+            SCOPED_TRACE(widget->objectName().toStdString());
+            const QRect shown = widget->geometry();
+            EXPECT_EQ(shown.topLeft(), QPoint(left, sbarTop + 3));
+            EXPECT_EQ(shown.width(), panel2 - 4);
+            EXPECT_GE(shown.height(), height);
+            EXPECT_LE(shown.bottom(), std::max(panel2Bottom, sbarTop + 3 + height - 1));
+        }
         EXPECT_GE(area->Picture1->x(), area->panel1->x() + area->panel1->width()) << "lies over panel 1";
         const QObjectList children = window->children();
         EXPECT_GT(children.indexOf(area->Picture1), children.indexOf(area->SBar1));
@@ -284,6 +297,58 @@ TEST_F(StatusAreaTest, ProgressAreaLiesOverPanelTwo)
     check("grown");
     area->layout(7650);
     check("grownAndLaidOut");
+}
+
+// While a progress display is up, no part of the text under it shows: it
+// covers every row the panel's text inks, at the design's font and at a
+// taller one (a bigger font, a higher resolution).
+TEST_F(StatusAreaTest, ProgressAreaHidesTheStatusTextUnderIt)
+{
+    // Rows of panel 2 (in the window's coordinates) where its text leaves
+    // ink: pixels darker than the panel's background.
+    const auto inkedRows = [&] {
+        const QImage image = area->panel2->grab().toImage();
+        const int background = qGray(image.pixel(image.width() - 1, 0));
+        int first = -1;
+        int last = -1;
+        for (int y = 0; y < image.height(); ++y) {
+            for (int x = 0; x < image.width(); ++x) {
+                if (qGray(image.pixel(x, y)) < background - 60) {
+                    first = first < 0 ? y : first;
+                    last = y;
+                    break;
+                }
+            }
+        }
+        const int top = area->panel2->mapTo(window.get(), QPoint(0, 0)).y();
+        return std::pair{top + first, top + last};
+    };
+    const struct {
+        const char* name;
+        int pixelSize; // 0: the design's font
+    } cases[] = {{"designFont", 0}, {"tallFont", 22}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.pixelSize > 0) {
+            QFont font = window->font();
+            font.setPixelSize(c.pixelSize);
+            window->setFont(font);
+            QApplication::processEvents();
+        }
+        area->setPanelText(2, QStringLiteral(u"ｴﾗｰ： 0件 gjpqy"));
+        const auto [first, last] = inkedRows();
+        ASSERT_GE(first, 0) << "the text leaves no ink";
+        for (const std::optional<QString>& prBar : {std::optional<QString>(QStringLiteral("1")), std::optional<QString>(QStringLiteral("2"))}) {
+            setPrBar(prBar);
+            area->showProgress();
+            const QWidget* shown = area->Picture1->isVisible() ? static_cast<QWidget*>(area->Picture1)
+                                                               : static_cast<QWidget*>(area->PBar);
+            SCOPED_TRACE(shown->objectName().toStdString());
+            EXPECT_LE(shown->geometry().top(), first);
+            EXPECT_GE(shown->geometry().bottom(), last);
+            area->hideProgress();
+        }
+    }
 }
 
 TEST_F(StatusAreaTest, ProgressAreaNeverGetsANegativeWidth)

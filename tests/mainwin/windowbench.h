@@ -10,6 +10,7 @@
 #include "tests/common/tempdir.h"
 #include "tests/common/testfs.h"
 
+#include <QAction>
 #include <QString>
 #include <QStringList>
 
@@ -19,6 +20,21 @@
 #include <optional>
 
 namespace tavil::test {
+
+// A control of the main window, found by its object name.
+template <typename T>
+T* control(const QObject& form, const QString& name)
+{
+    T* c = form.findChild<T*>(name);
+    EXPECT_NE(c, nullptr) << name.toStdString();
+    return c;
+}
+
+// Entry i of the folder popup's shortcuts.
+inline QAction* shortcutEntry(const QObject& form, std::size_t i)
+{
+    return control<QAction>(form, QStringLiteral("mnuPopup2Short(%1)").arg(i));
+}
 
 // The settings in memory, with every write and removal the program makes
 // recorded in order ("Section/Key=value", "-Section/Key", "-Section").
@@ -89,9 +105,7 @@ struct WindowBench {
     template <typename T>
     T* find(const char* name) const
     {
-        T* w = form->findChild<T*>(QString::fromLatin1(name));
-        EXPECT_NE(w, nullptr) << name;
-        return w;
+        return control<T>(*form, QString::fromLatin1(name));
     }
     QStringList texts() const
     {

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <numeric>
+
 using namespace Qt::Literals::StringLiterals;
 using namespace tavil::platform;
 
@@ -29,12 +31,35 @@ TEST(Cp932, ByteWidths)
     }
 }
 
+// Widths per character add up to the width of the whole text, whatever the
+// mix of mapped and unmapped letters.
+TEST(Cp932, CharacterWidthsAddUpToTheText)
+{
+    const struct {
+        const char* name;
+        QString text;
+        QList<int> widths;
+    } cases[] = {
+        {"mixed", u"a写ｶ한é"_s, {1, 2, 1, 1, 1}},
+        {"pairCountsAtItsFirstUnit", u"😀a①"_s, {1, 0, 1, 2}},
+        {"loneSurrogate", QString(QChar(0xD800)) + u"b"_s, {1, 1}},
+        {"empty", QString(), {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QList<int> widths = cp932CharacterWidths(c.text);
+        EXPECT_EQ(widths, c.widths);
+        EXPECT_EQ(std::accumulate(widths.cbegin(), widths.cend(), 0), cp932ByteWidth(c.text));
+    }
+}
+
 TEST(Cp932, EncodesWithQuestionMarkForUnmappable)
 {
     EXPECT_EQ(encodeCp932(u"２００３年"_s), QByteArray::fromHex("8251824f824f8252944e"));
     EXPECT_EQ(encodeCp932(u"ｶﾞ～"_s), QByteArray::fromHex("b6de8160"));
     EXPECT_EQ(encodeCp932(u"a😀b"_s), QByteArray("a?b"));
     EXPECT_EQ(encodeCp932(u"é写真"_s), QByteArray::fromHex("3f8eca905e"));
+    EXPECT_EQ(encodeCp932(u"경주/写真"_s), QByteArray::fromHex("3f3f2f8eca905e"));
 }
 
 TEST(Cp932, DecodesValidBytesOnly)

@@ -2,10 +2,16 @@
 
 #include <gtest/gtest.h>
 
+#include <QRegularExpression>
+
 #include <cerrno>
+#include <cstring>
 
 using namespace Qt::Literals::StringLiterals;
+using tavil::platform::causeText;
 using tavil::platform::errDescription;
+using tavil::platform::errnoText;
+using tavil::platform::FsStatus;
 using tavil::platform::errFromErrno;
 using tavil::platform::ErrnoContext;
 
@@ -89,6 +95,48 @@ TEST(Errors, FixedDescriptions)
         SCOPED_TRACE(c.number);
         EXPECT_EQ(errDescription(c.number), c.text);
     }
+}
+
+TEST(Errors, SystemReasonsAreToldInJapanese)
+{
+    const struct {
+        int sysErrno;
+        QString text;
+    } cases[] = {
+        {EACCES, u"アクセス権がありません。"_s},
+        {EPERM, u"この操作は許可されていません。"_s},
+        {EROFS, u"読み取り専用のディスクです。"_s},
+        {EBUSY, u"使用中か、マウントされています。"_s},
+        {ENAMETOOLONG, u"名前が長すぎます。"_s},
+        {ESTALE, u"ネットワーク上のファイルが他で変更され、参照できなくなりました。"_s},
+        {EIO, u"ディスクの読み書きでエラーが発生しました。"_s},
+        // One text for a full disk, whoever tells it.
+        {ENOSPC, errDescription(61)},
+        {EDQUOT, errDescription(61)},
+        // A number without a row of its own: Japanese, and its name.
+        {EPROTO, u"システムのエラーが発生しました（EPROTO）。"_s},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.sysErrno);
+        EXPECT_EQ(errnoText(c.sysErrno), c.text);
+    }
+    // Every number the system has: never its English text, and no Latin
+    // letter beyond the symbolic name of a number without a row.
+    const QRegularExpression symbolicName(u"（E[A-Z0-9]+）"_s);
+    for (int e = 1; e < 134; ++e) {
+        SCOPED_TRACE(e);
+        const QString text = errnoText(e);
+        EXPECT_FALSE(text.isEmpty());
+        EXPECT_FALSE(text.contains(QString::fromLocal8Bit(std::strerror(e))));
+        EXPECT_FALSE(QString(text).remove(symbolicName).contains(QRegularExpression(u"[A-Za-z]"_s))) << text.toStdString();
+    }
+}
+
+TEST(Errors, CauseIsTheSystemsReasonWhereThereIsOne)
+{
+    EXPECT_EQ(causeText(FsStatus{tavil::platform::Err::Access, EBUSY}), errnoText(EBUSY));
+    EXPECT_EQ(causeText(FsStatus{tavil::platform::Err::Access, 0}), errDescription(75));
+    EXPECT_EQ(causeText(FsStatus{tavil::platform::Err::Overflow, 0}), errDescription(6));
 }
 
 } // namespace

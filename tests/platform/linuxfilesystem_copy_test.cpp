@@ -1,6 +1,7 @@
 #include "platform/linuxfilesystem.h"
 #include "tests/common/faults.h"
 #include "tests/common/rawbytes.h"
+#include "tests/common/scopedmount.h"
 #include "tests/common/tempdir.h"
 
 #include <QDir>
@@ -9,8 +10,10 @@
 
 #include <cerrno>
 
+#include <fcntl.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 // A long copy reports its progress and can be stopped; stopped or failed,
@@ -21,6 +24,8 @@ using namespace Qt::Literals::StringLiterals;
 using namespace tavil::platform;
 namespace raw = tavil::test::raw;
 using tavil::test::Faults;
+using tavil::test::ScopedLoopMount;
+using tavil::test::ScopedMount;
 using tavil::test::TempDir;
 
 namespace {
@@ -358,6 +363,232 @@ TEST_F(CopyFailureTest, TargetFolderRemovedWhileHeldIsPathNotFound)
             EXPECT_EQ(raw::names(dir.root()), QList<QByteArray>{"src.txt"});
         }
     }
+}
+
+// ---------------------------------------------------------------------------
+// What a copy keeps: the holes of a sparse file, and on a move to another
+// file system the file's own extended attributes
+
+// A disk image in miniature: stretches of data (one past a read buffer and
+// off the block boundaries) in a file that is mostly holes, one at its end.
+constexpr qint64 kSparseSize = 24 * 1024 * 1024;
+const struct {
+    qint64 at;
+    qint64 size;
+} kStretches[] = {
+    {0, 4096},
+    {5 * 1024 * 1024 + 100, 3 * 1024 * 1024},
+    {20 * 1024 * 1024, 64 * 1024},
+};
+
+bool makeSparse(const QByteArray& path)
+{
+    const int fd = ::open(path.constData(), O_CREAT | O_EXCL | O_WRONLY | O_CLOEXEC, 0644);
+    if (fd < 0)
+        return false;
+    bool ok = true;
+    for (const auto& s : kStretches) {
+        const QByteArray data = patterned(s.size);
+        ok = ok && ::pwrite(fd, data.constData(), size_t(data.size()), s.at) == s.size;
+    }
+    ok = ok && ::ftruncate(fd, kSparseSize) == 0;
+    return ::close(fd) == 0 && ok;
+}
+
+const WayCase kSparseWays[] = {
+    {"UnnamedTemporary", Way::UnnamedTemporary}, // the kernel copies the data
+    {"OtherFileSystem", Way::OtherFileSystem},   // read and write
+    {"MoveAcross", Way::MoveAcross},             // a real move onto a tmpfs
+};
+
+class SparseCopyTest : public ::testing::TestWithParam<WayCase> {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(dir.isValid());
+        ASSERT_TRUE(raw::makeDir(dir.root() + "/src"));
+        targetFolder = dir.root() + "/out";
+        ASSERT_TRUE(raw::makeDir(targetFolder));
+        if (GetParam().way != Way::UnnamedTemporary) {
+            mount = std::make_unique<ScopedMount>(QString::fromLatin1(targetFolder), "size=64m");
+            if (!mount->mounted())
+                GTEST_SKIP() << "cannot mount a tmpfs here";
+        }
+        ASSERT_TRUE(makeSparse(source()));
+        if (raw::lstatOf(source()).st_blocks * 512 > 8 * 1024 * 1024)
+            GTEST_SKIP() << "the test's own disk keeps no holes";
+        fs.injectErrno = faults.injector();
+    }
+
+    QByteArray source() const { return dir.root() + "/src/disk.img"; }
+    QString from() const { return QString::fromLatin1(source()); }
+    QString to() const { return QString::fromLatin1(targetFolder + "/copy.img"); }
+    FsStatus run(const CopyProgress& progress)
+    {
+        return GetParam().way == Way::MoveAcross ? fs.move(from(), to(), progress) : fs.copy(from(), to(), progress);
+    }
+
+    TempDir dir;
+    QByteArray targetFolder;
+    std::unique_ptr<ScopedMount> mount;
+    Faults faults;
+    LinuxFileSystem fs;
+};
+
+INSTANTIATE_TEST_SUITE_P(Ways, SparseCopyTest, ::testing::ValuesIn(kSparseWays),
+                         [](const ::testing::TestParamInfo<WayCase>& info) { return std::string(info.param.name); });
+
+// The copy takes as much of the disk as its source, not the whole length
+// of the file, holds the same bytes, and reports up to the whole file (its
+// last hole included); stopped, it leaves nothing.
+TEST_P(SparseCopyTest, KeepsTheHoles)
+{
+    const QByteArray original = raw::read(source());
+    const struct stat before = raw::lstatOf(source());
+
+    int calls = 0;
+    FsStatus st = run([&](qint64, qint64) { return ++calls < 1; });
+    EXPECT_EQ(st.number(), 18) << "stopped on the first report";
+    EXPECT_EQ(raw::names(targetFolder), QList<QByteArray>());
+    EXPECT_TRUE(raw::read(source()) == original);
+
+    QList<qint64> done;
+    st = run([&](qint64 d, qint64 total) {
+        EXPECT_EQ(total, kSparseSize);
+        done.append(d);
+        return true;
+    });
+    ASSERT_TRUE(st.ok()) << st.number() << " errno " << st.sysErrno;
+    const QByteArray target = targetFolder + "/copy.img";
+    const struct stat copied = raw::lstatOf(target);
+    EXPECT_EQ(copied.st_size, kSparseSize);
+    EXPECT_LE(copied.st_blocks, before.st_blocks + 128) << "the holes were filled";
+    EXPECT_TRUE(raw::read(target) == original) << "the copy differs from its source";
+    EXPECT_EQ(raw::names(targetFolder), QList<QByteArray>{"copy.img"});
+    if (!done.isEmpty()) { // else cloned at once
+        EXPECT_EQ(done.last(), kSparseSize);
+    }
+    EXPECT_EQ(raw::exists(source()), GetParam().way != Way::MoveAcross);
+}
+
+// The access list a move keeps: its owner may read and write, user 1234 and
+// the group read, others nothing (the form the kernel gives it back in).
+QByteArray accessList()
+{
+    QByteArray acl;
+    const auto le = [&acl](quint32 v, int bytes) {
+        for (int i = 0; i < bytes; ++i)
+            acl.append(char((v >> (8 * i)) & 0xFF));
+    };
+    const auto entry = [&](quint16 tag, quint16 perm, quint32 id) {
+        le(tag, 2);
+        le(perm, 2);
+        le(id, 4);
+    };
+    le(2, 4); // version
+    entry(0x01, 6, 0xFFFFFFFF); // the owner
+    entry(0x02, 4, 1234);       // user 1234
+    entry(0x04, 4, 0xFFFFFFFF); // the group
+    entry(0x10, 6, 0xFFFFFFFF); // the mask
+    entry(0x20, 0, 0xFFFFFFFF); // others
+    return acl;
+}
+
+enum class Card { Tmpfs, Ext2 };
+
+struct CardCase {
+    const char* name;
+    Card card;
+};
+
+void PrintTo(const CardCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class MoveAttributesTest : public ::testing::TestWithParam<CardCase> {};
+
+INSTANTIATE_TEST_SUITE_P(Cards, MoveAttributesTest,
+                         ::testing::Values(CardCase{"tmpfs", Card::Tmpfs}, CardCase{"ext2", Card::Ext2}),
+                         [](const ::testing::TestParamInfo<CardCase>& info) { return std::string(info.param.name); });
+
+// A move to another file system is still the same file: its own extended
+// attributes and its access list arrive with it, as with mv. One that can't
+// be written moves nothing.
+TEST_P(MoveAttributesTest, KeepsUserAttributesAndAccessList)
+{
+    TempDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QByteArray card = dir.root() + "/card";
+    ASSERT_TRUE(raw::makeDir(card));
+    std::unique_ptr<ScopedMount> tmpfs;
+    std::unique_ptr<ScopedLoopMount> ext2;
+    if (GetParam().card == Card::Tmpfs) {
+        tmpfs = std::make_unique<ScopedMount>(QString::fromLatin1(card));
+        if (!tmpfs->mounted())
+            GTEST_SKIP() << "cannot mount a tmpfs here";
+    } else {
+        ext2 = std::make_unique<ScopedLoopMount>(dir.file(u"card.img"_s), QString::fromLatin1(card));
+        if (!ext2->mounted())
+            GTEST_SKIP() << ext2->problem().toStdString();
+    }
+
+    const QByteArray acl = accessList();
+    const QList<QPair<const char*, QByteArray>> attributes = {
+        {"user.comment", "taken in Kyoto"},
+        {"user.xdg.origin.url", "https://example.org/photo.jpg"},
+        {"user.checksum", patterned(300)},
+        {"system.posix_acl_access", acl},
+    };
+    const QByteArray source = dir.root() + "/photo.jpg";
+    const auto makeSource = [&] {
+        ASSERT_TRUE(raw::makeFile(source, "jpeg data", 0640));
+        for (const auto& [name, value] : attributes) {
+            if (::setxattr(source.constData(), name, value.constData(), size_t(value.size()), 0) != 0)
+                GTEST_SKIP() << "the test's own disk keeps no " << name;
+        }
+    };
+    const QByteArray probe = card + "/probe";
+    ASSERT_TRUE(raw::makeFile(probe, {}));
+    if (::setxattr(probe.constData(), "system.posix_acl_access", acl.constData(), size_t(acl.size()), 0) != 0
+        || ::setxattr(probe.constData(), "user.probe", "1", 1, 0) != 0)
+        GTEST_SKIP() << "this " << GetParam().name << " keeps no extended attributes or access lists";
+    ASSERT_EQ(::unlink(probe.constData()), 0);
+
+    makeSource();
+    if (HasFatalFailure() || IsSkipped())
+        return;
+    const mode_t mode = raw::lstatOf(source).st_mode;
+    const QString from = QString::fromLatin1(source);
+    const QString to = QString::fromLatin1(card + "/photo.jpg");
+    Faults faults;
+    LinuxFileSystem fs;
+    fs.injectErrno = faults.injector();
+
+    {
+        SCOPED_TRACE("an attribute the card can't take");
+        faults.rule = [&](const QString& call, const QString& path) {
+            return call == u"setxattr" && path == to ? ENOSPC : 0;
+        };
+        const FsStatus st = fs.move(from, to);
+        EXPECT_EQ(st.number(), 61);
+        const QList<QByteArray> emptyCard =
+            GetParam().card == Card::Ext2 ? QList<QByteArray>{"lost+found"} : QList<QByteArray>();
+        EXPECT_EQ(raw::names(card), emptyCard);
+        EXPECT_EQ(raw::read(source), "jpeg data");
+        for (const auto& [name, value] : attributes)
+            EXPECT_TRUE(raw::xattr(source, name) == value) << name;
+        faults.rule = nullptr;
+    }
+
+    const FsStatus st = fs.move(from, to);
+    ASSERT_TRUE(st.ok()) << st.number() << " errno " << st.sysErrno;
+    EXPECT_FALSE(raw::exists(source));
+    const QByteArray moved = card + "/photo.jpg";
+    EXPECT_EQ(raw::read(moved), "jpeg data");
+    for (const auto& [name, value] : attributes)
+        EXPECT_TRUE(raw::xattr(moved, name) == value) << name << " did not arrive whole";
+    EXPECT_EQ(raw::lstatOf(moved).st_mode, mode);
 }
 
 } // namespace

@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <thread>
 
 #include <cerrno>
 #include <ctime>
@@ -796,6 +797,55 @@ TEST_F(FileSystemTest, ListFolderReadsStoredAttributesOnlyWhereAsked)
                 EXPECT_TRUE(byName.value(u"d%1"_s.arg(c.extraFolders - 1, 4, 10, QLatin1Char('0'))).isSystem);
                 EXPECT_FALSE(byName.value(u"d0000"_s).isSystem);
             }
+        }
+    }
+}
+
+// A folder big enough to be read on several threads is listed whole and
+// alike where the system starts none or only some of them (the user's task
+// limit, a container's pids limit): their shares are read on the calling
+// thread.
+TEST_F(FileSystemTest, BigFolderListsAlikeWhereThreadsCannotStart)
+{
+    const bool xattrs = userXattrsWork(dir.path());
+    constexpr int kFiles = 5000;
+    for (int i = 0; i < kFiles; ++i) {
+        const QString name = dir.createFile(u"f%1.txt"_s.arg(i, 4, 10, QLatin1Char('0')));
+        if (xattrs && i % 97 == 0) {
+            ASSERT_TRUE(fs.writeAttributes(name, Attr::System).ok());
+        }
+        if (xattrs && i % 89 == 0) {
+            ASSERT_TRUE(fs.writeAttributes(name, Attr::Hidden).ok());
+        }
+    }
+    QList<DirEntry> threaded;
+    ASSERT_TRUE(fs.listDir(dir.path(), &threaded).ok());
+    ASSERT_EQ(threaded.size(), kFiles);
+    const auto hidden = std::count_if(threaded.cbegin(), threaded.cend(), [](const DirEntry& e) { return e.isHidden; });
+    EXPECT_EQ(hidden, xattrs ? (kFiles + 88) / 89 : 0);
+
+    const struct {
+        const char* name;
+        int startsAllowed;
+    } cases[] = {{"no thread starts", 0}, {"only the first starts", 1}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        int starts = 0;
+        faults.rule = [&](const QString& call, const QString&) {
+            return call == u"thread" && starts++ >= c.startsAllowed ? EAGAIN : 0;
+        };
+        QList<DirEntry> entries;
+        ASSERT_TRUE(fs.listDir(dir.path(), &entries).ok());
+        if (std::thread::hardware_concurrency() > 1) {
+            EXPECT_GT(starts, c.startsAllowed);
+        }
+        ASSERT_EQ(entries.size(), threaded.size());
+        for (qsizetype i = 0; i < entries.size(); ++i) {
+            SCOPED_TRACE(threaded[i].name.toStdString());
+            EXPECT_EQ(entries[i].name, threaded[i].name);
+            EXPECT_EQ(entries[i].isHidden, threaded[i].isHidden);
+            EXPECT_EQ(entries[i].isSystem, threaded[i].isSystem);
+            EXPECT_EQ(entries[i].isDir, threaded[i].isDir);
         }
     }
 }

@@ -9,16 +9,19 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QFileSystemModel>
+#include <QHeaderView>
 #include <QInputDialog>
 #include <QLocale>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QStyle>
 #include <QTest>
 #include <QTimer>
 #include <QTreeView>
 
 #include <functional>
+#include <utility>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -158,6 +161,10 @@ TEST(QtDialogs, InputBoxReturnsTextOrEmptyOnCancel)
     EXPECT_EQ(dialogs.inputBox(u"名前："_s, u"題"_s, u"既定"_s), QString());
 }
 
+// The dates are also shown whole: the date column is wide enough for a date
+// of the longest form in the list's font (Qt elides a text that leaves less
+// than the style's margin on either side), and the picker wide enough to
+// show every column without scrolling sideways.
 TEST(QtDesktop, FolderPickerWritesDatesInTheProgramsLocale)
 {
     // The program's locale, as the start-up sets it; the session's stays C.
@@ -165,11 +172,19 @@ TEST(QtDesktop, FolderPickerWritesDatesInTheProgramsLocale)
     QLocale::setDefault(QLocale(QLocale::Japanese, QLocale::Japan));
     tavil::test::TempDir dir;
     const QString sub = dir.createDir(u"sub"_s);
-    const QDateTime written(QDate(2026, 12, 1), QTime(9, 5, 7));
-    const timespec times[2] = {{written.toSecsSinceEpoch(), 0}, {written.toSecsSinceEpoch(), 0}};
-    ASSERT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(sub).constData(), times, 0), 0);
+    const QString wide = dir.createDir(u"wide"_s);
+    for (const auto& [folder, written] : {std::pair{sub, QDateTime(QDate(2026, 12, 1), QTime(9, 5, 7))},
+                                          std::pair{wide, QDateTime(QDate(2026, 11, 30), QTime(22, 47))}}) {
+        const timespec times[2] = {{written.toSecsSinceEpoch(), 0}, {written.toSecsSinceEpoch(), 0}};
+        ASSERT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(folder).constData(), times, 0), 0);
+    }
 
     QString date;
+    QString wideDate;
+    int dateColumn = 0;
+    int wideDateWidth = 0;
+    int columns = 0;
+    int listWidth = 0;
     whenModal([&](QDialog* dialog) {
         auto* picker = qobject_cast<QFileDialog*>(dialog);
         ASSERT_NE(picker, nullptr);
@@ -183,11 +198,20 @@ TEST(QtDesktop, FolderPickerWritesDatesInTheProgramsLocale)
         const auto dateShown = [&] { return shown->mapFromSource(files->index(sub, 3)).data().toString(); };
         EXPECT_TRUE(QTest::qWaitFor([&] { return !dateShown().isEmpty(); }, 20000));
         date = dateShown();
+        wideDate = shown->mapFromSource(files->index(wide, 3)).data().toString();
+        const int margin = view->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, view) + 1;
+        dateColumn = view->header()->sectionSize(3);
+        wideDateWidth = view->fontMetrics().horizontalAdvance(wideDate) + 2 * margin;
+        columns = view->header()->length();
+        listWidth = view->viewport()->width();
         picker->selectFile(sub);
         dialog->accept(); // the picker's own accept: the folder typed in
     });
     EXPECT_EQ(QtDesktop().pickFolder(nullptr, u"出力先フォルダを選択して下さい。"_s, dir.path()), sub);
     EXPECT_EQ(date, u"2026/12/01 9:05"_s);
+    EXPECT_EQ(wideDate, u"2026/11/30 22:47"_s);
+    EXPECT_GE(dateColumn, wideDateWidth);
+    EXPECT_LE(columns, listWidth);
     QLocale::setDefault(before);
 }
 

@@ -26,6 +26,7 @@
 #include <signal.h>
 #include <spawn.h>
 #include <sys/file.h>
+#include <sys/mount.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -322,7 +323,7 @@ TEST(SettingsFileFailures, AFolderInTheFilesPlaceIsToldAndLeftAlone)
     store.reportTo(&dialogs);
     ASSERT_EQ(dialogs.shown.size(), 1);
     EXPECT_EQ(dialogs.shown[0].text, u"設定ﾌｧｲﾙを読み込むことができませんでした。\r\n"_s + path
-                                         + u"\r\n同じ名前のﾌｫﾙﾀﾞがあります。\r\n\r\n"
+                                         + u"\r\n同じ名前のフォルダがあります。\r\n\r\n"
                                            u"このﾌｧｲﾙは書き換えずに残します。今回の設定は保存されません。"_s);
     EXPECT_EQ(dialogs.shown[0].title, u"設定ﾌｧｲﾙ"_s);
     EXPECT_EQ(dialogs.shown[0].style, 48);
@@ -346,13 +347,18 @@ struct FailureCase {
 
 const FailureCase kFailures[] = {
     {"unreadable", "read", EACCES, true, u"ﾌｧｲﾙを読み取る権限がありません。"_s},
-    {"readError", "read", EIO, true, u"ﾃﾞｨｽｸの読み書きでｴﾗｰが発生しました。"_s},
+    {"readError", "read", EIO, true, u"ディスクの読み書きでエラーが発生しました。"_s},
     {"readOnlyFile", "access", EACCES, false, u"読み取り専用のﾌｧｲﾙです。"_s},
-    {"readOnlyDisk", "create", EROFS, false, u"読み取り専用のﾃﾞｨｽｸです。"_s},
+    {"readOnlyDisk", "create", EROFS, false, u"読み取り専用のディスクです。"_s},
     {"folderNotWritable", "create", EACCES, false, u"書き込む権限がありません。"_s},
-    {"diskFull", "write", ENOSPC, false, u"ﾃﾞｨｽｸの空き容量が不足しています。"_s},
-    {"quotaAtSync", "sync", EDQUOT, false, u"ﾃﾞｨｽｸの空き容量が不足しています。"_s},
-    {"replaceFails", "replace", EIO, false, u"ﾃﾞｨｽｸの読み書きでｴﾗｰが発生しました。"_s},
+    {"diskFull", "write", ENOSPC, false, u"ディスクの空き容量が不足しています。"_s},
+    {"quotaAtSync", "sync", EDQUOT, false, u"ディスクの空き容量が不足しています。"_s},
+    {"replaceFails", "replace", EIO, false, u"ディスクの読み書きでエラーが発生しました。"_s},
+    // Errors without a text of their own once gave a wrong reason and the
+    // system's English text.
+    {"fileIsABindMount", "replace", EBUSY, false, u"使用中か、マウントされています。"_s},
+    {"nameTooLong", "create", ENAMETOOLONG, false, u"名前が長すぎます。"_s},
+    {"staleNetworkFile", "read", ESTALE, true, u"ネットワーク上のファイルが他で変更され、参照できなくなりました。"_s},
 };
 
 TEST(SettingsFileFailures, EachFailureIsToldOnceAndTheFileStaysWhole)
@@ -394,6 +400,34 @@ TEST(SettingsFileFailures, EachFailureIsToldOnceAndTheFileStaysWhole)
     }
 }
 
+// A settings file that is a bind mount (a container's or a sandbox's
+// settings put in place from outside) can't be replaced: the reason is told
+// in Japanese, without the system's English text, and the file stays.
+TEST(SettingsFileFailures, ABindMountedFileIsToldInJapanese)
+{
+    TempDir dir;
+    const QString path = dir.createFile(u"Tavil.conf"_s, "[Setting]\nDir=/mine\n");
+    const QString outside = dir.createFile(u"outside.conf"_s, "[Setting]\nDir=/outside\n");
+    if (::mount(QFile::encodeName(outside).constData(), QFile::encodeName(path).constData(), nullptr, MS_BIND,
+                nullptr)
+        != 0)
+        GTEST_SKIP() << "no bind mount can be made here";
+    FakeDialogs dialogs;
+    {
+        QtSettingsStore store(path);
+        store.reportTo(&dialogs);
+        store.write(u"Setting"_s, u"Dir"_s, u"/other"_s);
+        store.sync();
+    }
+    const QByteArray seen = dir.read(u"Tavil.conf"_s);
+    ::umount2(QFile::encodeName(path).constData(), MNT_DETACH);
+    ASSERT_EQ(dialogs.shown.size(), 1);
+    EXPECT_EQ(dialogs.shown[0].text.section(u"\r\n"_s, 2, 2), u"使用中か、マウントされています。"_s);
+    EXPECT_EQ(seen, QByteArray("[Setting]\nDir=/outside\n"));
+    EXPECT_EQ(dir.read(u"Tavil.conf"_s), QByteArray("[Setting]\nDir=/mine\n"));
+    EXPECT_EQ(dir.read(u"outside.conf"_s), QByteArray("[Setting]\nDir=/outside\n"));
+}
+
 TEST(SettingsFileFailures, AWriteThatFailedIsDoneByTheNextThatCan)
 {
     TempDir dir;
@@ -426,7 +460,7 @@ TEST(SettingsFileFailures, AFileInTheFoldersPlace)
         ASSERT_EQ(dialogs.shown.size(), 1);
         EXPECT_EQ(dialogs.shown[0].text,
                   u"設定ﾌｧｲﾙに書き込むことができませんでした。\r\n"_s + path
-                      + u"\r\nﾌｫﾙﾀﾞのあるべき所にﾌｧｲﾙがあります。\r\n\r\n今回変更した設定は保存されていません。"_s);
+                      + u"\r\nフォルダのあるべき所にファイルがあります。\r\n\r\n今回変更した設定は保存されていません。"_s);
         store.sync();
     }
     EXPECT_EQ(dialogs.shown.size(), 1);
@@ -596,7 +630,7 @@ TEST(SettingsFileLinks, ALoopOrAnOverLongChainIsToldOnceAndTheDiskStaysAsItWas)
             store->sync();
             store.reset();
             ASSERT_EQ(dialogs.shown.size(), 1);
-            EXPECT_EQ(dialogs.shown[0].text.section(u"\r\n"_s, 2, 2), u"ﾘﾝｸが循環しているか、ﾘﾝｸの数が多すぎます。"_s);
+            EXPECT_EQ(dialogs.shown[0].text.section(u"\r\n"_s, 2, 2), u"リンクが循環しているか、リンクの数が多すぎます。"_s);
             EXPECT_EQ(dialogs.shown[0].text.startsWith(u"設定ﾌｧｲﾙを読み込む"_s), atStart);
             EXPECT_EQ(diskOf(dir.root()), before);
         }

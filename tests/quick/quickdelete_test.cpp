@@ -409,6 +409,55 @@ TEST_F(QuickDelete, ASecondHardLinkKeepsItsModeAndAttributes)
     }
 }
 
+// Deleting for good: a file that can't be deleted stays, and the run ends by
+// saying how many stayed and why, as the trash does; a file gone meanwhile
+// has not stayed.
+TEST_F(QuickDelete, WhatCouldNotBeDeletedForGoodIsToldAndCounted)
+{
+    const QString d = dir.createFile(u"dir1/d.txt"_s, "d");
+    const QString e = dir.createFile(u"dir1/e.txt"_s, "e");
+    Faults faults;
+    faults.rule = [&](const QString& call, const QString& path) {
+        if (call != u"unlink")
+            return 0;
+        if (path == a || path == d)
+            return EACCES; // a folder the user may not write
+        if (path == r)
+            return EBUSY; // an entry in use: a mount point
+        if (path == e)
+            return ENOENT; // deleted by another program meanwhile
+        return 0;
+    };
+    fs.injectErrno = faults.injector();
+    openAndDrop(all() << d << e);
+    typePattern(u"*.txt"_s);
+    run();
+    EXPECT_EQ(left(), (QStringList{u".h.txt"_s, u"a.txt"_s, u"b.doc"_s, u"d.txt"_s, u"e.txt"_s, u"r.txt"_s, u"c.txt"_s}));
+    EXPECT_EQ(boxes(), (QStringList{kQuestion, u"ファイルの削除|削除できなかった 3 個のファイルが残っています。\r\n"
+                                               u"アクセス権がありません: 2 個\r\n"
+                                               u"使用中か、マウントされています: 1 個"_s}));
+    EXPECT_EQ(dialogs.shown.last().style, 48);
+}
+
+// A disk that can't be written (a card with its lock switch set): nothing is
+// deleted, and the user is told so.
+TEST_F(QuickDelete, DeletingForGoodOnAReadOnlyDiskIsTold)
+{
+    const QString card = dir.createDir(u"card"_s);
+    ScopedMount mount(card);
+    if (!mount.mounted())
+        GTEST_SKIP() << "no tmpfs can be mounted here";
+    const QString x = dir.createFile(u"card/x.txt"_s, "x");
+    const QString y = dir.createFile(u"card/y.txt"_s, "y");
+    ASSERT_TRUE(mount.remountReadOnly());
+    openAndDrop({x, y});
+    typePattern(u"*.txt"_s);
+    run();
+    EXPECT_EQ(dir.list(u"card"_s), (QStringList{u"x.txt"_s, u"y.txt"_s}));
+    EXPECT_EQ(boxes(), (QStringList{kQuestion, u"ファイルの削除|削除できなかった 2 個のファイルが残っています。\r\n"
+                                               u"読み取り専用のディスクです: 2 個"_s}));
+}
+
 TEST_F(QuickDelete, FailedRemoveKeepsTheAttributes)
 {
     Faults faults;

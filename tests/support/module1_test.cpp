@@ -72,6 +72,18 @@ TEST(Module1ShortenPath, ReplacesFoldersFromTheLeftUntilItFits)
         {"FullWidthFolders", u"/写真/２００３年/京都旅行/一日目/スナップ/整理済み/フォルダ１"_s, 56,
          u"/.../.../京都旅行/一日目/スナップ/整理済み/フォルダ１"_s},
         {"FitsAlready", u"/home/user/写真"_s, 56, u"/home/user/写真"_s},
+        // Letters code page 932 lacks count one byte each, as their "?":
+        // Hangul, accented Latin, an emoji (a surrogate pair).
+        // 25 bytes; a short folder's "..." is wider, so four go before it fits.
+        {"HangulFolders", u"/사진/경주여행/첫째날/스냅사진/정리된것/폴더"_s, 24,
+         u"/.../.../.../.../정리된것/폴더"_s},
+        {"HangulNeverFits", u"/사진/경주여행/첫째날/스냅사진/정리된것/폴더"_s, 20,
+         u"/.../.../.../.../.../폴더"_s},
+        // 50 bytes; 49, then 48.
+        {"AccentedLatin", u"/home/user/Été à Zürich/Fotos/Sommer 2003/Tag eins"_s, 48,
+         u"/.../.../Été à Zürich/Fotos/Sommer 2003/Tag eins"_s},
+        {"EmojiFits", u"/😀😀😀😀/写真/a"_s, 12, u"/😀😀😀😀/写真/a"_s},
+        {"EmojiOneOver", u"/😀😀😀😀/写真/a"_s, 11, u"/.../写真/a"_s},
         // 13 bytes: fits at 13; at 12 one folder goes and 12 bytes remain.
         {"ExactWidth", u"/abcd/efgh/ij"_s, 13, u"/abcd/efgh/ij"_s},
         {"OneByteOver", u"/abcd/efgh/ij"_s, 12, u"/.../efgh/ij"_s},

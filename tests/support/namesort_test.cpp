@@ -8,6 +8,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <functional>
+#include <thread>
+#include <utility>
 #include <random>
 
 using namespace Qt::Literals::StringLiterals;
@@ -57,6 +61,50 @@ TEST(NameSort, BigListSortedInPartsEqualsOneSort)
 
     ASSERT_EQ(names.size(), expected.size());
     EXPECT_TRUE(names == expected);
+}
+
+// Where the system starts none or only some of the sort's threads (the
+// user's task limit, a container's pids limit), their shares are folded and
+// sorted on the calling thread: the program goes on, and the order is the
+// threaded one.
+TEST(NameSort, BigListSortedAlikeWhereThreadsCannotStart)
+{
+    std::mt19937 random(1885);
+    QStringList names;
+    for (int i = 0; i < 40000; ++i)
+        names.append((random() % 2 ? u"IMG_"_s : u"img_"_s) + QString::number(random() % 30000));
+    QStringList threaded = names;
+    sortNamesIgnoringCase(threaded);
+
+    const struct {
+        const char* why;
+        int startsAllowed;
+        qsizetype alreadySorted;
+    } cases[] = {
+        {"no thread starts", 0, 0},
+        {"only the first starts", 1, 0},
+        {"none starts for names added to a sorted list", 0, 20000},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.why);
+        QStringList sorted = names;
+        if (c.alreadySorted > 0) {
+            QStringList head = sorted.mid(0, c.alreadySorted);
+            sortNamesIgnoringCase(head);
+            sorted = head + sorted.mid(c.alreadySorted);
+        }
+        int starts = 0;
+        sortNamesIgnoringCase(sorted, c.alreadySorted, [&](std::thread* thread, std::function<void()> body) {
+            if (starts++ >= c.startsAllowed)
+                return EAGAIN;
+            *thread = std::thread(std::move(body));
+            return 0;
+        });
+        if (std::thread::hardware_concurrency() > 1) {
+            EXPECT_GT(starts, c.startsAllowed);
+        }
+        EXPECT_TRUE(sorted == threaded);
+    }
 }
 
 // Names added to a list already in order are sorted and merged in among the

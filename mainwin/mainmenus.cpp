@@ -1,10 +1,10 @@
 // The Settings and Help menus of the main window and the folder popup on
 // Dir1 with the folder shortcuts.
 
+#include "mainwin/mainmenus.h"
+
 #include "engine/errmsg.h"
-#include "engine/texts.h"
 #include "mainwin/filebrowser.h"
-#include "mainwin/form1.h"
 #include "mainwin/form3.h"
 #include "mainwin/form5.h"
 #include "mainwin/frmoptions.h"
@@ -16,20 +16,17 @@
 #include "platform/dialogs.h"
 #include "platform/filesystem.h"
 #include "platform/gui/desktop.h"
+#include "platform/gui/services.h"
 #include "platform/names.h"
 #include "platform/settingsstore.h"
 #include "platform/volumes.h"
 #include "support/module1.h"
 #include "support/settingsschema.h"
 
-#include <QCheckBox>
 #include <QComboBox>
-#include <QListWidget>
+#include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
-#include <QPushButton>
-#include <QTabBar>
-#include <QToolButton>
 #include <QUrl>
 #include <QWhatsThis>
 
@@ -108,45 +105,52 @@ void tellNotShown(platform::Dialogs& dialogs, HelpManual::Shown shown, const QUr
     }
 }
 
+} // namespace
+
 // What the options dialog's OK changes in the main window.
-class Form1Options final : public OptionsHost {
+class MenuOptions final : public OptionsHost {
 public:
-    explicit Form1Options(Form1& form) : m_form(form) {}
+    explicit MenuOptions(MainMenus& menus) : m_menus(menus) {}
 
     // The display chosen shows at the next run or list operation; shown now,
     // it would lie over status panel 2 and hide its text until then.
-    void applyProgressChoice() override { m_form.status().chooseProgress(); }
+    void applyProgressChoice() override { m_menus.m_pieces.status.chooseProgress(); }
     void applyShowHidden(bool show) override
     {
-        m_form.browser().setShowHidden(show);
-        m_form.mnuSetVisHidden->setChecked(show);
+        m_menus.m_pieces.browser.setShowHidden(show);
+        m_menus.mnuSetVisHidden->setChecked(show);
     }
     void applyShowSystem(bool show) override
     {
-        m_form.browser().setShowSystem(show);
-        m_form.mnuSetVisSystem->setChecked(show);
+        m_menus.m_pieces.browser.setShowSystem(show);
+        m_menus.mnuSetVisSystem->setChecked(show);
     }
     void applySorted(bool sorted) override
     {
         // The swap saves the choice; a choice of the list already in use
         // leaves its entries as they are.
-        m_form.lists().swapLists(sorted);
-        m_form.mnuSetSort->setChecked(sorted);
+        m_menus.m_pieces.lists.swapLists(sorted);
+        m_menus.mnuSetSort->setChecked(sorted);
     }
-    void applyOptionFlags(const S::OptionFlags& flags) override { m_form.setOptions(flags); }
+    void applyOptionFlags(const S::OptionFlags& flags) override { m_menus.m_hooks.setOptions(flags); }
 
 private:
-    Form1& m_form;
+    MainMenus& m_menus;
 };
 
-} // namespace
-
-void Form1::buildSettingsMenus()
+MainMenus::MainMenus(QMainWindow* window, Services& services, Pieces pieces, Hooks hooks)
+    : m_window(window), m_services(services), m_pieces(pieces), m_hooks(std::move(hooks))
 {
-    // Between the File and the Help menus.
-    mnuSet = new QMenu(QStringLiteral("設定(S)"), this);
+    build();
+    wire();
+}
+
+void MainMenus::build()
+{
+    // After the File menu.
+    mnuSet = new QMenu(QStringLiteral("設定(S)"), m_window);
     mnuSet->setObjectName(QStringLiteral("mnuSet"));
-    menuBar()->insertMenu(mnuHelp->menuAction(), mnuSet);
+    m_window->menuBar()->addMenu(mnuSet);
     mnuSetMove = addEntry(mnuSet, "mnuSetMove", QStringLiteral("動作設定(&S)..."));
     mnuSet->addSeparator();
     mnuSetVis = addSubmenu(mnuSet, "mnuSetVis", QStringLiteral("ﾌｧｲﾙの表示(&F)"));
@@ -159,22 +163,18 @@ void Form1::buildSettingsMenus()
     mnuSetKaku = addEntry(mnuSet, "mnuSetKaku", QStringLiteral("拡張子編集(&E)..."));
     mnuSetDiv = addEntry(mnuSet, "mnuSetDiv", QStringLiteral("区切り文字編集(&D)..."));
 
-    // The Help menu's entries before the About entry it already holds.
-    const auto helpEntry = [this](const char* name, const QString& caption) {
-        auto* action = new QAction(caption, mnuHelp);
-        action->setObjectName(latin(name));
-        mnuHelp->insertAction(mnuHelpVer, action);
-        return action;
-    };
-    mnuHelpHelp = helpEntry("mnuHelpHelp", QStringLiteral("Tavil ﾍﾙﾌﾟ(&F)"));
-    mnuHelpSerch = helpEntry("mnuHelpSerch", QStringLiteral("ﾄﾋﾟｯｸの検索(&S)..."));
-    mnuHelpWhats = helpEntry("mnuHelpWhats", QStringLiteral("What's This(&H)"));
-    mnuHelp->insertSeparator(mnuHelpVer);
-    mnuHelpWebsite = helpEntry("mnuHelpWebsite", QStringLiteral("WebSite(&W)"));
-    mnuHelp->insertSeparator(mnuHelpVer);
+    mnuHelp = m_window->menuBar()->addMenu(QStringLiteral(u"ﾍﾙﾌﾟ(&H)"));
+    mnuHelp->setObjectName(QStringLiteral("mnuHelp"));
+    mnuHelpHelp = addEntry(mnuHelp, "mnuHelpHelp", QStringLiteral("Tavil ﾍﾙﾌﾟ(&F)"));
+    mnuHelpSerch = addEntry(mnuHelp, "mnuHelpSerch", QStringLiteral("ﾄﾋﾟｯｸの検索(&S)..."));
+    mnuHelpWhats = addEntry(mnuHelp, "mnuHelpWhats", QStringLiteral("What's This(&H)"));
+    mnuHelp->addSeparator();
+    mnuHelpWebsite = addEntry(mnuHelp, "mnuHelpWebsite", QStringLiteral("WebSite(&W)"));
+    mnuHelp->addSeparator();
+    mnuHelpVer = addEntry(mnuHelp, "mnuHelpVer", QStringLiteral(u"ﾊﾞｰｼﾞｮﾝ情報(&A)..."));
 
     // The folder popup: never in the menu bar, shown at the mouse over Dir1.
-    mnuPopup2 = new QMenu(this);
+    mnuPopup2 = new QMenu(m_window);
     mnuPopup2->setObjectName(QStringLiteral("mnuPopup2"));
     mnuPopup2Reg = addEntry(mnuPopup2, "mnuPopup2Reg", QStringLiteral("ｼｮｰﾄｶｯﾄに登録(&R)"));
     mnuPopup2Create = addSubmenu(mnuPopup2, "mnuPopup2Create", QStringLiteral("新規作成(&N)"));
@@ -188,78 +188,51 @@ void Form1::buildSettingsMenus()
         entry->setVisible(false);
         mnuPopup2Short[i] = entry;
     }
-    execFolderPopup = [](QMenu* menu, const QPoint& globalPos) { menu->exec(globalPos); };
-
-    setWhatsThisTexts();
 }
 
-void Form1::wireSettingsMenus()
+void MainMenus::wire()
 {
-    connect(mnuSetMove, &QAction::triggered, this, &Form1::mnuSetMove_Click);
-    connect(mnuSetVisHidden, &QAction::triggered, this, &Form1::mnuSetVisHidden_Click);
-    connect(mnuSetVisSystem, &QAction::triggered, this, &Form1::mnuSetVisSystem_Click);
-    connect(mnuSetSort, &QAction::triggered, this, &Form1::mnuSetSort_Click);
+    connect(mnuSetMove, &QAction::triggered, this, &MainMenus::mnuSetMove_Click);
+    connect(mnuSetVisHidden, &QAction::triggered, this, &MainMenus::mnuSetVisHidden_Click);
+    connect(mnuSetVisSystem, &QAction::triggered, this, &MainMenus::mnuSetVisSystem_Click);
+    connect(mnuSetSort, &QAction::triggered, this, &MainMenus::mnuSetSort_Click);
     connect(mnuSetPat, &QAction::triggered, this, [this] { openListEditor(int(Form3::Mode::Patterns)); });
     connect(mnuSetShort, &QAction::triggered, this, [this] { openListEditor(int(Form3::Mode::Shortcuts)); });
     connect(mnuSetKaku, &QAction::triggered, this, [this] { openListEditor(int(Form3::Mode::Extensions)); });
     connect(mnuSetDiv, &QAction::triggered, this, [this] { openListEditor(int(Form3::Mode::Separators)); });
-    connect(mnuHelpHelp, &QAction::triggered, this, &Form1::mnuHelpHelp_Click);
-    connect(mnuHelpSerch, &QAction::triggered, this, &Form1::mnuHelpSerch_Click);
-    connect(mnuHelpWhats, &QAction::triggered, this, &Form1::mnuHelpWhats_Click);
-    connect(mnuHelpWebsite, &QAction::triggered, this, &Form1::mnuHelpWebsite_Click);
-    connect(mnuPopup2Reg, &QAction::triggered, this, &Form1::mnuPopup2Reg_Click);
-    connect(mnuPopup2MKDir, &QAction::triggered, this, &Form1::mnuPopup2MKDir_Click);
-    connect(mnuPopup2MKNumDir, &QAction::triggered, this, &Form1::mnuPopup2MKNumDir_Click);
+    connect(mnuHelpHelp, &QAction::triggered, this, &MainMenus::mnuHelpHelp_Click);
+    connect(mnuHelpSerch, &QAction::triggered, this, &MainMenus::mnuHelpSerch_Click);
+    connect(mnuHelpWhats, &QAction::triggered, this, &MainMenus::mnuHelpWhats_Click);
+    connect(mnuHelpWebsite, &QAction::triggered, this, &MainMenus::mnuHelpWebsite_Click);
+    connect(mnuHelpVer, &QAction::triggered, this, &MainMenus::aboutRequested);
+    connect(mnuPopup2Reg, &QAction::triggered, this, &MainMenus::mnuPopup2Reg_Click);
+    connect(mnuPopup2MKDir, &QAction::triggered, this, &MainMenus::mnuPopup2MKDir_Click);
+    connect(mnuPopup2MKNumDir, &QAction::triggered, this, &MainMenus::mnuPopup2MKNumDir_Click);
     for (std::size_t i = 0; i < mnuPopup2Short.size(); ++i)
         connect(mnuPopup2Short[i], &QAction::triggered, this, [this, i] { mnuPopup2Short_Click(int(i)); });
-    connect(m_browser.get(), &FileBrowser::folderPopupRequested, this, &Form1::showFolderPopup);
+    connect(&m_pieces.browser, &FileBrowser::folderPopupRequested, this, &MainMenus::showFolderPopup);
 }
 
-void Form1::setWhatsThisTexts()
+void MainMenus::loadSettings()
 {
-    const struct {
-        QWidget* widget;
-        const char16_t* text;
-    } texts[] = {
-        {m_browser->Drive1, u"ドライブ（ボリューム）を選びます。選んだボリュームの最上位のフォルダが開きます。"},
-        {m_browser->Dir1, u"フォルダの一覧です。ダブルクリックか Enter でフォルダを開きます。"
-                          u"右クリックでショートカットの登録や新しいフォルダの作成ができます。"},
-        {m_browser->Combo1, u"ファイルの一覧に表示するファイルのパターンです（例：*.txt）。"
-                            u"セミコロン(;)で区切れば複数指定できます。"},
-        {m_browser->File1, u"開いているフォルダの、パターンに合うファイルの一覧です。"
-                           u"「選択する」がオフのときは、この一覧のファイルすべてが変更の対象です。"},
-        {m_lists->List1, u"変更するファイルとして選んだファイルの一覧です（名前順）。"
-                         u"「選択する」がオンのときに使われます。右クリックでスキップの挿入や並べ替えができます。"},
-        {m_lists->List2, u"変更するファイルとして選んだファイルの一覧です（追加した順）。"
-                         u"「選択する」がオンのときに使われます。右クリックでスキップの挿入や並べ替えができます。"},
-        {m_lists->Check1, u"オンにすると、右の一覧に選んだファイルだけを変更します。"},
-        {m_lists->Command1, u"ファイルの一覧で選んだファイルを、右の一覧に追加します。"},
-        {m_lists->Command2, u"右の一覧で選んだファイルを一覧から外します。ファイルそのものは消えません。"},
-        {m_lists->Command3, u"右の一覧を空にします。"},
-        {m_lists->Command5, u"ファイルの一覧のファイルをすべて、右の一覧に追加します。"},
-        {m_tabs->TabStrip1, u"行う変更の種類を選びます。選んだタブの設定で名前を変更します。"},
-        {m_tabs->chkSubDir, u"オンにすると、サブフォルダの中のファイルも変更します。"},
-        {Command4, u"選んだタブの設定で、ファイル名の変更を始めます。始める前に確認があります。"},
-        {Command12, u"実行中の変更を中止します。それまでに変更したファイルはそのままです。"},
-        {m_status->outputButton, u"コピーや移動の出力先フォルダを設定します。もう一度押すと解除します。"},
-    };
-    for (const auto& t : texts)
-        t.widget->setWhatsThis(QString::fromUtf16(t.text));
-}
-
-Err Form1::loadMenuState()
-{
-    // The shortcuts: a count that is not a number lists none, one past ten
-    // lists the first ten.
-    showShortcuts(support::Module1::ReadStoredList(m_services.store, latin(S::Dir::Section), latin(S::Dir::Prefix),
+    // An empty count is written as "0"; a count that is not a number lists
+    // none, one past ten lists the first ten.
+    const QString section = latin(S::Dir::Section);
+    if (m_services.store.read(section, latin(S::kCountKey), 1).isEmpty())
+        m_services.store.write(section, latin(S::kCountKey), QStringLiteral("0"));
+    showShortcuts(support::Module1::ReadStoredList(m_services.store, section, latin(S::Dir::Prefix),
                                                    support::Module1::kDirCapacity));
-    mnuSetVisHidden->setChecked(m_browser->showHidden());
-    mnuSetVisSystem->setChecked(m_browser->showSystem());
-    mnuSetSort->setChecked(m_lists->sorted());
-    return Err::None;
+    mnuSetVisHidden->setChecked(m_pieces.browser.showHidden());
+    mnuSetVisSystem->setChecked(m_pieces.browser.showSystem());
+    mnuSetSort->setChecked(m_pieces.lists.sorted());
 }
 
-void Form1::showShortcuts(const QStringList& folders)
+void MainMenus::setRunLocked(bool locked)
+{
+    mnuSet->menuAction()->setEnabled(!locked);
+}
+
+void MainMenus::showShortcuts(const QStringList& folders)
 {
     for (std::size_t i = 0; i < mnuPopup2Short.size(); ++i) {
         QAction* entry = mnuPopup2Short[i];
@@ -270,58 +243,58 @@ void Form1::showShortcuts(const QStringList& folders)
     }
 }
 
-void Form1::showFolderPopup(const QPoint& globalPos)
+void MainMenus::showFolderPopup(const QPoint& globalPos)
 {
-    if (execFolderPopup)
-        execFolderPopup(mnuPopup2, globalPos);
+    if (m_hooks.execPopup)
+        m_hooks.execPopup(mnuPopup2, globalPos);
 }
 
 // ---- Settings ---------------------------------------------------------------
 
-void Form1::mnuSetMove_Click()
+void MainMenus::mnuSetMove_Click()
 {
-    Form1Options host(*this);
-    frmOptions dialog(m_services, host, this);
-    execModal(dialog);
+    MenuOptions host(*this);
+    frmOptions dialog(m_services, host, m_window);
+    m_hooks.execModal(dialog);
 }
 
-void Form1::mnuSetVisHidden_Click()
+void MainMenus::mnuSetVisHidden_Click()
 {
     // The entry has already toggled its own mark.
     const bool show = mnuSetVisHidden->isChecked();
     m_services.store.write(latin(S::ActionSetting::Section), latin(S::ActionSetting::Hidden), S::boolToText(show));
-    m_browser->setShowHidden(show);
+    m_pieces.browser.setShowHidden(show);
 }
 
-void Form1::mnuSetVisSystem_Click()
+void MainMenus::mnuSetVisSystem_Click()
 {
     const bool show = mnuSetVisSystem->isChecked();
     m_services.store.write(latin(S::ActionSetting::Section), latin(S::ActionSetting::System), S::boolToText(show));
-    m_browser->setShowSystem(show);
+    m_pieces.browser.setShowSystem(show);
 }
 
-void Form1::mnuSetSort_Click()
+void MainMenus::mnuSetSort_Click()
 {
     // Sorted when the mark was off, unsorted when it was on.
-    const bool sorted = !m_lists->sorted();
-    m_lists->swapLists(sorted);
+    const bool sorted = !m_pieces.lists.sorted();
+    m_pieces.lists.swapLists(sorted);
     mnuSetSort->setChecked(sorted);
 }
 
-void Form1::openListEditor(int mode)
+void MainMenus::openListEditor(int mode)
 {
     const auto editorMode = static_cast<Form3::Mode>(mode);
     QStringList edited;
     {
-        Form3 editor(m_services.store, editorMode, this);
-        if (execModal(editor) != QDialog::Accepted)
+        Form3 editor(m_services.store, editorMode, m_window);
+        if (m_hooks.execModal(editor) != QDialog::Accepted)
             return;
         edited = editor.entries();
     }
     switch (editorMode) {
     case Form3::Mode::Patterns:
         // "*.*" first and in force, then the edited patterns.
-        (void)m_browser->loadPatterns();
+        (void)m_pieces.browser.loadPatterns();
         break;
     case Form3::Mode::Shortcuts:
         showShortcuts(edited);
@@ -329,7 +302,7 @@ void Form1::openListEditor(int mode)
     case Form3::Mode::Extensions:
         // Both extension boxes offer the edited list and hold no text; the
         // import tab's box keeps its list until the next start.
-        for (QComboBox* box : {m_tabs->Text5, m_tabs->Text8}) {
+        for (QComboBox* box : {m_pieces.tabs.Text5, m_pieces.tabs.Text8}) {
             box->clear();
             box->addItems(edited);
             box->setCurrentIndex(-1);
@@ -337,11 +310,7 @@ void Form1::openListEditor(int mode)
         }
         break;
     case Form3::Mode::Separators:
-        m_tabs->Combo3->clear();
-        m_tabs->Combo3->addItems({QStringLiteral("改行"), QStringLiteral("ﾀﾌﾞ"), QStringLiteral("ｺﾛﾝ"),
-                                  QStringLiteral("ｾﾐｺﾛﾝ"), QStringLiteral("ｶﾝﾏ")});
-        m_tabs->Combo3->addItems(edited);
-        m_tabs->Combo3->setCurrentIndex(0);
+        m_pieces.tabs.setSeparators(edited);
         break;
     }
     emit storedListEdited();
@@ -349,22 +318,22 @@ void Form1::openListEditor(int mode)
 
 // ---- Help -------------------------------------------------------------------
 
-void Form1::mnuHelpHelp_Click()
+void MainMenus::mnuHelpHelp_Click()
 {
     tellNotShown(m_services.dialogs, HelpManual(m_services.desktop).showContents(), HelpManual::contentsUrl());
 }
 
-void Form1::mnuHelpSerch_Click()
+void MainMenus::mnuHelpSerch_Click()
 {
     tellNotShown(m_services.dialogs, HelpManual(m_services.desktop).showIndex(), HelpManual::indexUrl());
 }
 
-void Form1::mnuHelpWhats_Click()
+void MainMenus::mnuHelpWhats_Click()
 {
     QWhatsThis::enterWhatsThisMode();
 }
 
-void Form1::mnuHelpWebsite_Click()
+void MainMenus::mnuHelpWebsite_Click()
 {
     if (!m_services.desktop.openUrl(QUrl(kWebAddress)))
         tellNoBrowser(m_services.dialogs, QUrl(kWebAddress));
@@ -372,9 +341,9 @@ void Form1::mnuHelpWebsite_Click()
 
 // ---- The folder popup -------------------------------------------------------
 
-void Form1::mnuPopup2Reg_Click()
+void MainMenus::mnuPopup2Reg_Click()
 {
-    const QString folder = m_browser->path();
+    const QString folder = m_pieces.browser.path();
     if (folder.isEmpty())
         return;
     support::Module1::AddDirHistory(m_services.store, folder, [this](int index, const QString& path) {
@@ -387,9 +356,9 @@ void Form1::mnuPopup2Reg_Click()
     });
 }
 
-void Form1::mnuPopup2MKDir_Click()
+void MainMenus::mnuPopup2MKDir_Click()
 {
-    const QString parent = m_browser->path();
+    const QString parent = m_pieces.browser.path();
     if (parent.isEmpty())
         return;
     platform::Dialogs& dialogs = m_services.dialogs;
@@ -405,7 +374,7 @@ void Form1::mnuPopup2MKDir_Click()
         } else {
             // The folder list shows the new folder at once.
             platform::FsStatus made;
-            m_browser->changeOpenFolder([&] {
+            m_pieces.browser.changeOpenFolder([&] {
                 made = m_services.fs.makeDir(platform::joinPath(parent, answer));
                 return made.ok();
             });
@@ -417,9 +386,8 @@ void Form1::mnuPopup2MKDir_Click()
                          + QStringLiteral("」を作成できませんでした。\r\nフォルダ名が長すぎます。\r\n"
                                           "別の名前を入力してください。");
             } else if (made.sysErrno != EEXIST) {
-                dialogs.msgBox(engine::genericErrorText(made.number()) + u'\r'
-                                   + platform::visibleName(platform::joinPath(parent, answer)),
-                               engine::texts::kErrorTitle, platform::MsgStyle::Critical);
+                engine::showGenericError(dialogs, made.number(),
+                                         platform::visibleName(platform::joinPath(parent, answer)));
                 return;
             } else {
                 prompt = QStringLiteral("フォルダ名 ") + platform::visibleName(answer)
@@ -430,17 +398,17 @@ void Form1::mnuPopup2MKDir_Click()
     }
 }
 
-void Form1::mnuPopup2MKNumDir_Click()
+void MainMenus::mnuPopup2MKNumDir_Click()
 {
     {
-        Form5 dialog(m_services, m_browser->path(), this);
-        execModal(dialog);
+        Form5 dialog(m_services, m_pieces.browser.path(), m_window);
+        m_hooks.execModal(dialog);
     }
     // The folders it made show at once.
-    m_browser->refreshFolders();
+    m_pieces.browser.refreshFolders();
 }
 
-void Form1::mnuPopup2Short_Click(int index)
+void MainMenus::mnuPopup2Short_Click(int index)
 {
     if (index < 0 || std::size_t(index) >= mnuPopup2Short.size())
         return;
@@ -454,7 +422,7 @@ void Form1::mnuPopup2Short_Click(int index)
     // one; whatever keeps it from opening, the user may forget it. On a
     // failure the browser stays where it was.
     const bool ready = m_services.volumes.isReady(platform::volumeOf(m_services.volumes.roots(), folder));
-    const Err opened = ready ? m_browser->setPath(folder) : Err::DeviceUnavailable;
+    const Err opened = ready ? m_pieces.browser.setPath(folder) : Err::DeviceUnavailable;
     if (opened == Err::None)
         return;
     QString question;

@@ -1,0 +1,12 @@
+#include "platform/gui/screenscale.h"
+
+#include <QGuiApplication>
+
+namespace tavil::platform {
+
+void chooseWholeScreenScale()
+{
+    QGuiApplication::setHighDpiScaleFactorRoundingPolicy(Qt::HighDpiScaleFactorRoundingPolicy::RoundPreferFloor);
+}
+
+} // namespace tavil::platform
