@@ -307,11 +307,9 @@ void RunDriver::reportUnread(RunContext& ctx, const QString& folder, const platf
 {
     // Counted and logged like any error, so the result never reads as a
     // clean run while folders of the tree were left out.
-    ++ctx.errCount;
-    const platform::Err err = why.ok() ? platform::Err::Access : why.err;
-    PrintErrlog(ctx, platform::withTrailingSeparator(folder),
-                QStringLiteral(u"(読み取れないフォルダ) ") + platform::errDescription(int(err)));
-    ctx.strMsg = cannotOpenFolderText(folder, err) + QStringLiteral("\r\n") + kWalkSkipped;
+    const platform::FsStatus cause = why.ok() ? platform::FsStatus{platform::Err::Access} : why;
+    countFailure(ctx, platform::withTrailingSeparator(folder), QString(), platform::causeText(cause));
+    ctx.strMsg = cannotOpenFolderText(folder, cause.err) + QStringLiteral("\r\n") + kWalkSkipped;
     showCritical(ctx, ctx.strMsg, QString());
 }
 
