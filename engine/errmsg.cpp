@@ -21,6 +21,13 @@ QString genericErrorText(int number, const QString& cause)
            + (cause.isEmpty() ? platform::errDescription(number) : cause);
 }
 
+QString cannotOpenFolderText(const QString& folder, Err err)
+{
+    return platform::visibleName(folder) + QStringLiteral(u"\r\nを開くことができませんでした。\r\n")
+           + (err == Err::Denied ? QStringLiteral(u"フォルダのアクセス権を確認して下さい。")
+                                 : platform::errDescription(int(err)));
+}
+
 QString showGenericError(platform::Dialogs& dialogs, int number, const QString& detail, const QString& cause)
 {
     QString text = genericErrorText(number, cause);

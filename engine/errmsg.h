@@ -24,6 +24,10 @@ QString showGenericError(platform::Dialogs& dialogs, int number, const QString& 
 void showGenericError(RunContext& ctx, int number, const QString& detail = QString(),
                       const QString& cause = QString());
 
+// A folder that is there but can't be opened: its name and why (a refusal
+// to read it, or the failure's description), one per line.
+QString cannotOpenFolderText(const QString& folder, platform::Err err);
+
 // The messages for disk full (61), write protection (70) and access errors
 // (75, with its network variant); nothing for other numbers. Each names
 // what it concerns: filePath, else DirPath. Error 70 says "write-protected"

@@ -54,7 +54,7 @@ bool firstVisit(platform::FileSystem& fs, const QString& path, QSet<SeenKey>& se
 } // namespace
 
 QStringList GetAllDir(const QString& root, platform::FileSystem& fs, RunHost& host,
-                      QList<platform::FolderId>* ids)
+                      QList<platform::FolderId>* ids, QList<UnreadFolder>* unread)
 {
     using support::Module1::ShortenPath;
 
@@ -69,8 +69,14 @@ QStringList GetAllDir(const QString& root, platform::FileSystem& fs, RunHost& ho
     host.setStatus(1, QStringLiteral(u"ｻﾌﾞﾌｫﾙﾀﾞ検索中..."));
 
     // The root pass: only the animation, no pause.
+    QList<UnreadFolder> notRead;
     QList<platform::DirEntry> entries;
-    if (fs.listDir(rootPath, &entries).ok()) {
+    // Each folder is held while it is read: what it holds is looked at
+    // through it, however deep the tree, and not by its whole path again.
+    platform::FolderHold hold = fs.holdFolder(rootPath);
+    if (const platform::FsStatus st = fs.listDir(rootPath, &entries); !st.ok()) {
+        notRead.append(UnreadFolder{rootPath, st});
+    } else {
         QString animation;
         int counter = 0;
         for (const platform::DirEntry& entry : std::as_const(entries)) {
@@ -87,6 +93,7 @@ QStringList GetAllDir(const QString& root, platform::FileSystem& fs, RunHost& ho
             }
         }
     }
+    hold.reset();
 
     // Breadth first: every folder found is read in turn, and what it holds
     // joins the end of the queue.
@@ -94,7 +101,13 @@ QStringList GetAllDir(const QString& root, platform::FileSystem& fs, RunHost& ho
         const QString path = platform::withTrailingSeparator(found[i]);
         host.setStatus(2, ShortenPath(platform::visibleName(path), kStatusWidth));
         entries.clear();
-        if (fs.listDir(path, &entries).ok()) { // vanished or unreadable: passed over
+        hold = fs.holdFolder(path);
+        if (const platform::FsStatus st = fs.listDir(path, &entries); !st.ok()) {
+            // Gone since it was found: the walk names it when it gets there.
+            // Still there but not read: its folders are unknown, and the
+            // walk must say so.
+            notRead.append(UnreadFolder{path, st});
+        } else {
             for (const platform::DirEntry& entry : std::as_const(entries)) {
                 if (!isWalkedFolder(entry) || !firstVisit(fs, path + entry.name, seen, &id))
                     continue;
@@ -103,8 +116,10 @@ QStringList GetAllDir(const QString& root, platform::FileSystem& fs, RunHost& ho
                 host.setStatus(2, ShortenPath(platform::visibleName(path + entry.name), kStatusWidth));
             }
         }
+        hold.reset();
         host.processEvents();
     }
+    hold.reset();
 
     QStringList result;
     result.reserve(found.size() + 1);
@@ -116,6 +131,8 @@ QStringList GetAllDir(const QString& root, platform::FileSystem& fs, RunHost& ho
         ids->append(rootId);
         ids->append(foundIds);
     }
+    if (unread != nullptr)
+        *unread = std::move(notRead);
     host.setStatus(1, QString());
     host.setStatus(2, QString());
     return result;

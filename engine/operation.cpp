@@ -134,17 +134,22 @@ Next OperationLoop::handleError(const FsStatus& status, const ClashInfo& clash)
     // Every other failure ends the run: counted and logged first, so the run
     // never reads as one without errors, then told.
     const QString path = clash.logOld.isEmpty() ? m_ctx.SourceFolder : clash.logOld;
-    countFailure(m_ctx, path, clash.logNew, platform::causeText(status));
+    // A name the disk refused is told as that, not by the system's number.
+    const QString refused = platform::refusedNameReason(status);
+    countFailure(m_ctx, path, clash.logNew, refused.isEmpty() ? platform::causeText(status) : refused);
     switch (status.err) {
     case Err::DiskFull:
     case Err::Denied:
     case Err::Access:
         ErrMsg(m_ctx, status, m_ctx.SourceFolder, clash.logOld);
         break;
-    case Err::BadName:
-        // The user must learn which name could not be used.
-        showGenericError(m_ctx, status.number(), visibleName(clash.logNew));
+    case Err::BadName: {
+        // The user must learn which name could not be used, and why when
+        // the disk refused it.
+        showGenericError(m_ctx, status.number(),
+                         visibleName(clash.logNew) + (refused.isEmpty() ? QString() : u'\r' + refused));
         break;
+    }
     case Err::NoPath:
         // The folder the file was to go into is gone (removed during the
         // run, or never there): the user must learn which one.

@@ -68,7 +68,8 @@ public:
     // (clash.logOld, clash.logNew and the cause), then told, and ends the
     // run: 61, 70, 75 → ErrMsg naming the file; any other number → the
     // generic message naming the file (a bad name: the new path,
-    // clash.logNew; a missing folder: that folder).
+    // clash.logNew, and why when the disk refused it; a missing folder:
+    // that folder).
     Next handleError(const platform::FsStatus& status, const ClashInfo& clash);
 
     // The clash part alone (log and count, then skip or ask), for

@@ -31,6 +31,14 @@ void showCritical(RunContext& ctx, const QString& text, const QString& title)
 {
     ctx.dialogs.msgBox(text, title, MsgStyle::Critical);
 }
+
+// Why a folder that is still the one found can't be read now.
+platform::FsStatus whyUnreadable(platform::FileSystem& fs, const QString& folder)
+{
+    QList<platform::DirEntry> entries;
+    return fs.listDir(platform::withTrailingSeparator(folder), &entries);
+}
+
 } // namespace
 
 QString folderNotListedText(const QString& done, bool picksEmptied, const QString& folder)
@@ -172,9 +180,15 @@ void RunDriver::run(RunContext& ctx)
 void RunDriver::dispatch(RunContext& ctx, Tab tab, const RunRequest& request)
 {
     QList<platform::FolderId> ids;
+    QList<UnreadFolder> unread;
     if (ctx.IncludeSubfolders) {
         m_host.setProgressVisible(false);
-        ctx.ListAllDir2 = GetAllDir(request.folder, ctx.fs, m_host, &ids);
+        ctx.ListAllDir2 = GetAllDir(request.folder, ctx.fs, m_host, &ids, &unread);
+        // The top folder must be the one the browser listed, not merely the
+        // one the search found: compared with that, and with the watch on
+        // it that tells when it went during the search's pauses.
+        if (!ids.isEmpty())
+            ids[0] = request.folderId;
     } else {
         m_host.setStatus(1, texts::kChanging);
     }
@@ -191,7 +205,7 @@ void RunDriver::dispatch(RunContext& ctx, Tab tab, const RunRequest& request)
         callOnce(ctx, tab, request.folder, current, listed);
     } else if (tabInfo(tab).walked) {
         if (ctx.IncludeSubfolders)
-            walk(ctx, tab, ids);
+            walk(ctx, tab, ids, unread);
         else
             callOnce(ctx, tab, request.folder, current, listed);
     } else if (tab == Tab::Import) {
@@ -238,13 +252,21 @@ bool RunDriver::callIn(RunContext& ctx, Tab tab, const QString& folder, const QS
     return m_services.runner(ctx, params);
 }
 
-void RunDriver::walk(RunContext& ctx, Tab tab, const QList<platform::FolderId>& ids)
+void RunDriver::walk(RunContext& ctx, Tab tab, const QList<platform::FolderId>& ids,
+                     const QList<UnreadFolder>& unread)
 {
+    // Why the search could not read a folder, by its path.
+    const auto unreadStatus = [&unread](const QString& folder) -> std::optional<platform::FsStatus> {
+        for (const UnreadFolder& u : unread)
+            if (u.folder == folder)
+                return u.status;
+        return std::nullopt;
+    };
     const QStringList folders = ctx.ListAllDir2;
     const QString count = QString::number(folders.size());
-    // Folders found to be no longer the ones searched: what the search found
-    // below them belongs to another tree, or to none, and is passed over
-    // without a message of its own.
+    // Folders found to be no longer the ones searched, or not read: what the
+    // search found below them belongs to another tree, or to none, or is left
+    // with them, and is passed over without a message of its own.
     QStringList replaced;
     const auto below = [&replaced](const QString& folder) {
         for (const QString& top : std::as_const(replaced))
@@ -264,8 +286,14 @@ void RunDriver::walk(RunContext& ctx, Tab tab, const QList<platform::FolderId>& 
             replaced.append(platform::withTrailingSeparator(folder));
             continue;
         }
-        if (!files)
+        // Still the folder found, but it or its own folders could not be
+        // read: none of it is changed, and the user learns which it is.
+        const std::optional<platform::FsStatus> notRead = unreadStatus(platform::withTrailingSeparator(folder));
+        if (!files || notRead) {
+            reportUnread(ctx, folder, notRead ? *notRead : whyUnreadable(ctx.fs, folder));
+            replaced.append(platform::withTrailingSeparator(folder));
             continue;
+        }
         m_host.setStatus(1, QStringLiteral(u"変更中 ") + QString::number(i) + u'/' + count);
         m_host.setStatus(2, support::Module1::ShortenPath(visibleName(folder), kStatusWidth));
         if (files->isEmpty())
@@ -273,6 +301,16 @@ void RunDriver::walk(RunContext& ctx, Tab tab, const QList<platform::FolderId>& 
         if (callIn(ctx, tab, folder, *files))
             return;
     }
+}
+
+void RunDriver::reportUnread(RunContext& ctx, const QString& folder, const platform::FsStatus& why)
+{
+    // Counted and logged like any error, so the result never reads as a
+    // clean run while folders of the tree were left out.
+    const platform::FsStatus cause = why.ok() ? platform::FsStatus{platform::Err::Access} : why;
+    countFailure(ctx, platform::withTrailingSeparator(folder), QString(), platform::causeText(cause));
+    ctx.strMsg = cannotOpenFolderText(folder, cause.err) + QStringLiteral("\r\n") + kWalkSkipped;
+    showCritical(ctx, ctx.strMsg, QString());
 }
 
 void RunDriver::reportUnexpected(RunContext& ctx, const QString& what)

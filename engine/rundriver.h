@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/getalldir.h"
 #include "engine/operations.h"
 #include "engine/runcontext.h"
 #include "platform/filesystem.h"
@@ -102,7 +103,10 @@ private:
     bool callOnce(RunContext& ctx, Tab tab, const QString& folder, const QStringList& files,
                   const platform::FolderId& listed);
     bool callIn(RunContext& ctx, Tab tab, const QString& folder, const QStringList& files);
-    void walk(RunContext& ctx, Tab tab, const QList<platform::FolderId>& ids);
+    void walk(RunContext& ctx, Tab tab, const QList<platform::FolderId>& ids, const QList<UnreadFolder>& unread);
+    // A folder of the walk that could not be read: an error, logged, and a
+    // message naming it.
+    void reportUnread(RunContext& ctx, const QString& folder, const platform::FsStatus& why);
     void reportUnexpected(RunContext& ctx, const QString& what);
     void wrapUp(RunContext& ctx, const RunRequest& request);
 

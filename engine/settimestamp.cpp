@@ -106,8 +106,12 @@ Step nameOne(OperationLoop& loop, support::cFile& cf, const QString& name,
 
     // Never replaces: a taken name (numbering off) is a clash.
     const FsStatus st = ctx.fs.rename(working, folder + candidate);
-    if (!st.ok())
-        return OperationLoop::stepAfter(loop.handleError(st, clashInfo(loop, name)));
+    if (!st.ok()) {
+        ClashInfo info = clashInfo(loop, name);
+        if (st.err == Err::BadName)
+            info.logNew = folder + candidate; // the message names the name refused
+        return OperationLoop::stepAfter(loop.handleError(st, info));
+    }
     return Step::Go;
 }
 

@@ -207,7 +207,7 @@ Err FileBrowser::setPath(const QString& folder)
         return Err::NoPath;
     // Looked at before the listing: a folder replaced in between is then
     // taken for another one, never the other way round.
-    const platform::FolderId id = m_services.fs.folderId(*normal);
+    const platform::FolderId id = lookAt(*normal);
     QList<platform::DirEntry> entries;
     if (const platform::FsStatus st = listFolder(*normal, &entries); !st.ok())
         return st.err;
@@ -233,6 +233,16 @@ std::optional<QStringList> FileBrowser::filesIn(const QString& folder)
     return allFiles();
 }
 
+platform::FolderId FileBrowser::lookAt(const QString& folder)
+{
+    // The watch first: should the folder go between the two looks, the
+    // watch has seen it go.
+    std::shared_ptr<const platform::FolderWatch> watch = m_services.fs.watchFolder(folder);
+    platform::FolderId id = m_services.fs.folderId(folder);
+    id.watch = std::move(watch);
+    return id;
+}
+
 bool FileBrowser::isAnotherFolder(const platform::FolderId& id) const
 {
     return !platform::sameFolder(id, m_folderId) && (id.valid || m_folderId.valid);
@@ -243,7 +253,7 @@ void FileBrowser::readAgain(Reading what)
     if (m_path.isEmpty())
         return;
     // The identity first, then the listing, as setPath does.
-    const platform::FolderId id = m_services.fs.folderId(m_path);
+    const platform::FolderId id = lookAt(m_path);
     const bool replaced = isAnotherFolder(id);
     m_folderId = id;
     // Names of the folder listed before must not stay on show under the
@@ -287,8 +297,12 @@ void FileBrowser::changeOpenFolder(const std::function<bool()>& change)
     const bool listed = !m_path.isEmpty() && platform::sameFolder(m_services.fs.folderId(m_path), m_folderId);
     if (!change())
         return;
-    if (listed)
+    if (listed) {
+        // The watch goes on: the folder is still the one it watches.
+        std::shared_ptr<const platform::FolderWatch> watch = std::move(m_folderId.watch);
         m_folderId = m_services.fs.folderId(m_path);
+        m_folderId.watch = std::move(watch);
+    }
     refreshFolders();
 }
 
@@ -332,9 +346,7 @@ void FileBrowser::openProgramFolder()
 
 QString FileBrowser::cannotOpenText(const QString& folder, Err err)
 {
-    return platform::visibleName(folder) + QStringLiteral(u"\r\nを開くことができませんでした。\r\n")
-           + (err == Err::Denied ? QStringLiteral(u"フォルダのアクセス権を確認して下さい。")
-                                 : platform::errDescription(int(err)));
+    return engine::cannotOpenFolderText(folder, err);
 }
 
 void FileBrowser::showError(int number, int style, const QString& folder)

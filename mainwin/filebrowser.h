@@ -50,7 +50,9 @@ public:
     // itself; empty until a folder has been opened.
     QString path() const { return m_path; }
     // Which folder the shown files were listed from: what sits at path()
-    // now may be another one (a mount gone, the folder replaced).
+    // now may be another one (a mount gone, the folder replaced). It holds
+    // the watch on the shown folder, so a copy (a run's) tells too when the
+    // folder has gone.
     platform::FolderId folderId() const { return m_folderId; }
     // Opens folder: Drive1 follows silently, Dir1 and File1 are read again,
     // pathChanged when it is another folder than before. Err::NoPath (76)
@@ -158,6 +160,10 @@ private:
     QStringList filesOf(const QList<platform::DirEntry>& entries) const;
     static QStringList foldersOf(const QList<platform::DirEntry>& entries);
     void openProgramFolder();
+    // Which folder is at folder now, with a watch on it that tells later
+    // whether it went away (the watch kept in m_folderId: one per shown
+    // folder).
+    platform::FolderId lookAt(const QString& folder);
     // Whether id, taken at the open folder's path, is another folder than
     // the one listed; two looks that both found no folder are the same.
     bool isAnotherFolder(const platform::FolderId& id) const;

@@ -139,4 +139,13 @@ QString causeText(const FsStatus& status)
     return status.sysErrno != 0 ? errnoText(status.sysErrno) : errDescription(status.number());
 }
 
+QString refusedNameReason(const FsStatus& status)
+{
+    if (status.err != Err::BadName || status.sysErrno == 0)
+        return {};
+    if (status.sysErrno == ENAMETOOLONG)
+        return QStringLiteral("名前が長すぎるため、このディスクには付けられません。");
+    return QStringLiteral("このディスクでは名前に使えない文字 (\\ : * ? \" < > | など) が含まれています。");
+}
+
 } // namespace tavil::platform

@@ -70,4 +70,9 @@ QString errnoText(int sysErrno);
 // failure came from a system call, else the description of its number.
 QString causeText(const FsStatus& status);
 
+// Why the file system refused a new name (Err::BadName with the system's
+// errno): a name too long, or a character the disk can't hold. Empty for a
+// name the program itself refused (no errno).
+QString refusedNameReason(const FsStatus& status);
+
 } // namespace tavil::platform

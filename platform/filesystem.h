@@ -50,6 +50,16 @@ struct DirEntry {
     bool isSystem = false;
 };
 
+// Evidence kept on one folder for as long as it is held (see
+// FileSystem::watchFolder).
+class FolderWatch {
+public:
+    virtual ~FolderWatch() = default;
+    // The folder was unmounted, removed or moved away since the watch began:
+    // whatever is at its path now is another folder, however alike.
+    virtual bool gone() const = 0;
+};
+
 // Which folder a path leads to, told apart from any folder that takes its
 // place: one removed and made again under the same name, another folder
 // moved there, or a mount put over it, taken away or swapped for another
@@ -72,15 +82,22 @@ struct FolderId {
     bool hasGeneration = false;
     quint64 mount = 0;
     bool hasMount = false;
+    // Set for the shown folder only: evidence that it went away, where the
+    // fields above can't tell (a card swapped on a kernel without the
+    // mount's unique id, on a file system that keeps neither birth time nor
+    // generation). Not compared; copies share it.
+    std::shared_ptr<const FolderWatch> watch;
 };
 
 // True when both name the same folder; a folder that could not be looked at
-// is the same as none. A field known on one side only tells them apart:
-// whether it is known follows from the file system, the kernel and the
-// folder's read right, all the same for the same folder.
+// is the same as none, and so is one whose watch saw it go. A field known
+// on one side only tells them apart: whether it is known follows from the
+// file system, the kernel and the folder's read right, all the same for the
+// same folder.
 inline bool sameFolder(const FolderId& a, const FolderId& b)
 {
-    return a.valid && b.valid && a.device == b.device && a.inode == b.inode && a.hasBirth == b.hasBirth
+    return a.valid && b.valid && !(a.watch && a.watch->gone()) && !(b.watch && b.watch->gone())
+           && a.device == b.device && a.inode == b.inode && a.hasBirth == b.hasBirth
            && (!a.hasBirth || (a.birthSecs == b.birthSecs && a.birthNsecs == b.birthNsecs))
            && a.hasGeneration == b.hasGeneration && (!a.hasGeneration || a.generation == b.generation)
            && a.hasMount == b.hasMount && (!a.hasMount || a.mount == b.mount);
@@ -104,10 +121,13 @@ using CopyProgress = std::function<bool(qint64 done, qint64 total)>;
 using FolderHold = std::shared_ptr<void>;
 
 // Every file-system call of the program. Paths are absolute paths with "/"
-// as separator, their names in the byte-exact form of platform/fsname.h.
+// as separator, their names in the byte-exact form of platform/fsname.h,
+// of any length (a folder deep in a tree is reached a part at a time).
 // Targets of rename, copy, move and makeDir have trailing dots and blanks
 // dropped from their last part first (names are often built as base + "." +
-// an empty extension).
+// an empty extension); a name the file system refuses to hold (too long, or
+// a character a card can't hold) is Err::BadName with the system's errno,
+// never a missing file or folder.
 //
 // Symbolic links are never followed to change what they point at: stat,
 // exists, the attribute and time calls, rename, remove and the trash act on
@@ -126,6 +146,18 @@ public:
     // volume can still be unmounted): cheap enough to ask for before every
     // piece of work in a folder.
     virtual FolderId folderId(const QString& path) = 0;
+    // A watch on the folder path leads to, for the folder on show: while it
+    // lives it tells when that folder is unmounted, removed or moved away,
+    // and keeps the folder known to the system, so that a card's driver
+    // that numbers folders anew once it forgets them (FAT, FUSE) keeps its
+    // number. It keeps nothing open: the volume can still be unmounted.
+    // Empty where no watch can be had (the system's limit reached); then
+    // only the fields of FolderId tell.
+    virtual std::shared_ptr<const FolderWatch> watchFolder(const QString& folder)
+    {
+        (void)folder;
+        return {};
+    }
 
     // Until the hold is released, names directly in that folder are found
     // through the folder opened once, not by walking the whole path again:

@@ -5,6 +5,7 @@
 #include "platform/linuxblob.h"
 #include "platform/linuxops.h"
 #include "platform/linuxsys.h"
+#include "platform/linuxwatch.h"
 #include "platform/names.h"
 #include "platform/volumes.h"
 
@@ -117,6 +118,32 @@ FsStatus moveLink(const Sys& sys, const Loc& from, const Loc& to)
     return {};
 }
 
+// A failure to give target its name, told by what is still there: a name
+// the file system can't hold. Cards and Windows disks refuse the characters
+// Windows forbids (the kernel's FAT driver says EINVAL, exfat-fuse ENOENT
+// as if a folder were missing), and any file system refuses a name past its
+// length. The source (where there is one) and the target's folder still
+// being there, and the target not, is what tells it from a vanished file.
+FsStatus refusedName(const FsStatus& st, const Loc* source, const Loc& target)
+{
+    if (st.ok() || st.reading || st.notAFile)
+        return st;
+    const int e = st.sysErrno;
+    if (e == ENAMETOOLONG)
+        return fail(Err::BadName, e);
+    if (e != EINVAL && e != ENOENT && e != EILSEQ)
+        return st;
+    struct stat sb;
+    if (source != nullptr && lfs::lstatAt(*source, &sb) != 0)
+        return st;
+    // A held folder that was removed is still found through its
+    // descriptor, but with no link left.
+    if (lfs::statAt(lfs::folderOf(target), &sb) != 0 || !S_ISDIR(sb.st_mode) || sb.st_nlink == 0
+        || lfs::lstatAt(target, &sb) == 0)
+        return st;
+    return fail(Err::BadName, e);
+}
+
 } // namespace
 
 LinuxFileSystem::LinuxFileSystem() = default;
@@ -159,6 +186,12 @@ FsStatus LinuxFileSystem::locate(const QString& path, Loc* loc) const
     }
     if (!nameToBytes(path, &loc->rel))
         return fail(Err::BadName);
+    // A folder deep in a tree can have a path longer than any system call
+    // takes; it is reached a part at a time.
+    if (loc->rel.size() >= PATH_MAX) {
+        if (const int e = lfs::openDeepFolder(loc))
+            return statusFromErrno(e, ErrnoContext::Folder);
+    }
     return {};
 }
 
@@ -184,10 +217,10 @@ FolderHold LinuxFileSystem::holdFolder(const QString& folder)
 {
     const QString key = withoutTrailingSeparators(folder).toString();
     if (!heldFolder(key)) {
-        QByteArray bytes;
-        if (key.isEmpty() || !nameToBytes(key, &bytes))
+        Loc loc;
+        if (key.isEmpty() || !locate(key, &loc).ok())
             return {};
-        const int fd = ::open(bytes.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        const int fd = ::openat(loc.dirFd, loc.c(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
         if (fd < 0)
             return {};
         m_held.append(Held{key, fd, 0});
@@ -264,7 +297,7 @@ FolderId LinuxFileSystem::folderId(const QString& path)
     id.inode = quint64(sx.stx_ino);
     // The plain mount id is given again to the next mount once this one is
     // gone, so only the unique one tells a swapped volume apart.
-    if (sx.stx_mask & kStatxMntIdUnique) {
+    if ((sx.stx_mask & kStatxMntIdUnique) && !hideUniqueMountId) {
         id.hasMount = true;
         id.mount = quint64(sx.stx_mnt_id);
     }
@@ -285,6 +318,21 @@ FolderId LinuxFileSystem::folderId(const QString& path)
         id.generation = quint32(generation);
     }
     return id;
+}
+
+std::shared_ptr<const FolderWatch> LinuxFileSystem::watchFolder(const QString& folder)
+{
+    Loc loc;
+    if (!locate(folder, &loc).ok())
+        return {};
+    // Opened for the moment of adding the watch only: the watch itself
+    // holds nothing open on the volume.
+    const lfs::Fd fd(::openat(loc.dirFd, loc.c(), O_PATH | O_DIRECTORY | O_CLOEXEC));
+    if (fd.get() < 0)
+        return {};
+    if (!m_watcher)
+        m_watcher = std::make_shared<lfs::FolderWatcher>();
+    return m_watcher->watch(fd.get());
 }
 
 bool LinuxFileSystem::openable(const QString& path)
@@ -308,7 +356,7 @@ FsStatus LinuxFileSystem::rename(const QString& from, const QString& to)
         return st;
     if (const FsStatus st = locateTarget(to, &target); !st.ok())
         return st;
-    return lfs::renameEntry(Sys(injectErrno), source, target);
+    return refusedName(lfs::renameEntry(Sys(injectErrno), source, target), &source, target);
 }
 
 FsStatus LinuxFileSystem::copy(const QString& from, const QString& to, const CopyProgress& progress)
@@ -318,7 +366,8 @@ FsStatus LinuxFileSystem::copy(const QString& from, const QString& to, const Cop
         return st;
     if (const FsStatus st = locateTarget(to, &target); !st.ok())
         return st;
-    return lfs::copyEntry(Sys(injectErrno), source, target, lfs::CopyOptions{false, &progress});
+    return refusedName(lfs::copyEntry(Sys(injectErrno), source, target, lfs::CopyOptions{false, &progress}),
+                       &source, target);
 }
 
 FsStatus LinuxFileSystem::move(const QString& from, const QString& to, const CopyProgress& progress)
@@ -331,7 +380,7 @@ FsStatus LinuxFileSystem::move(const QString& from, const QString& to, const Cop
     const Sys sys(injectErrno);
     const FsStatus renamed = lfs::renameEntry(sys, source, target);
     if (renamed.sysErrno != EXDEV)
-        return renamed;
+        return refusedName(renamed, &source, target);
     // Another file system: a copy on disk, then the source removed. Should
     // the source stay, the copy goes again, so the file is never in two
     // places.
@@ -340,7 +389,7 @@ FsStatus LinuxFileSystem::move(const QString& from, const QString& to, const Cop
         return moveLink(sys, source, target);
     const FsStatus copied = lfs::copyEntry(sys, source, target, lfs::CopyOptions{true, &progress});
     if (!copied.ok())
-        return copied;
+        return refusedName(copied, &source, target);
     if (const int e = sys.unlink(source)) {
         (void)sys.unlink(target);
         return statusFromErrno(e, ErrnoContext::Source);
@@ -366,7 +415,7 @@ FsStatus LinuxFileSystem::makeDir(const QString& path)
     Loc loc;
     if (const FsStatus st = locateTarget(path, &loc); !st.ok())
         return st;
-    return statusFromErrno(Sys(injectErrno).mkdir(loc), ErrnoContext::MakeDir);
+    return refusedName(statusFromErrno(Sys(injectErrno).mkdir(loc), ErrnoContext::MakeDir), nullptr, loc);
 }
 
 FsStatus LinuxFileSystem::moveToTrash(const QString& path)
@@ -519,7 +568,7 @@ FsStatus LinuxFileSystem::listFolder(const QString& dir, QList<DirEntry>* entrie
         return st;
     // A held folder is listed through its own descriptor.
     if (const Held* held = heldFolder(withoutTrailingSeparators(loc.path)))
-        loc = Loc{held->fd, QByteArrayLiteral("."), loc.path};
+        loc = Loc{held->fd, QByteArrayLiteral("."), loc.path, {}};
     return lfs::listEntries(Sys(injectErrno), loc, entries, which);
 }
 

@@ -10,6 +10,7 @@ namespace tavil::platform {
 
 namespace lfs {
 struct Loc;
+class FolderWatcher;
 }
 
 // The real file system of a Linux machine.
@@ -22,6 +23,7 @@ public:
     bool exists(const QString& path) override;
     bool openable(const QString& path) override;
     FolderId folderId(const QString& path) override;
+    std::shared_ptr<const FolderWatch> watchFolder(const QString& folder) override;
     FolderHold holdFolder(const QString& folder) override;
     FsStatus rename(const QString& from, const QString& to) override;
     using FileSystem::copy;
@@ -73,6 +75,9 @@ public:
     //   "thread"     the folder listed, for each thread a big listing
     //                starts (its share is then read on the calling thread)
     std::function<int(const char* call, const QString& path)> injectErrno;
+    // Test seam: folderId leaves out the mount's unique id, as Linux before
+    // 6.8 does.
+    bool hideUniqueMountId = false;
 
 private:
     // The opening every method shares: the path in its bytes, found through
@@ -91,6 +96,7 @@ private:
     const Held* heldFolder(QStringView folder) const;
     // A run holds one or two folders at a time: a short list beats a hash.
     QList<Held> m_held;
+    std::shared_ptr<lfs::FolderWatcher> m_watcher; // made with the first watch
 };
 
 } // namespace tavil::platform

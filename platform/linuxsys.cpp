@@ -3,6 +3,7 @@
 #include <QRandomGenerator>
 
 #include <cerrno>
+#include <climits>
 #include <cstdio>
 #include <sys/xattr.h>
 #include <unistd.h>
@@ -20,10 +21,48 @@ int result(int r)
 
 } // namespace
 
+int openDeepFolder(Loc* loc)
+{
+    qsizetype end = loc->rel.size();
+    while (end > 1 && loc->rel[end - 1] == '/')
+        --end;
+    const qsizetype lastSlash = loc->rel.lastIndexOf('/', end - 1);
+    if (lastSlash < 0)
+        return ENAMETOOLONG; // one name that long: no file system holds it
+    QByteArray rest = lastSlash == 0 ? QByteArrayLiteral("/") : loc->rel.left(lastSlash);
+    auto folder = std::make_shared<Fd>();
+    int at = AT_FDCWD;
+    while (!rest.isEmpty()) {
+        QByteArray part = rest;
+        if (rest.size() >= PATH_MAX) {
+            // The longest piece that still ends at a separator.
+            const qsizetype cut = rest.lastIndexOf('/', PATH_MAX - 1);
+            if (cut <= 0)
+                return ENAMETOOLONG;
+            part = rest.left(cut);
+            rest = rest.mid(cut + 1);
+            // A doubled separator must not make the next piece absolute.
+            while (rest.startsWith('/'))
+                rest.remove(0, 1);
+        } else {
+            rest.clear();
+        }
+        const int next = ::openat(at, part.constData(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+        if (next < 0)
+            return errno;
+        *folder->out() = next; // the piece before is closed: next holds the way on
+        at = next;
+    }
+    loc->rel = loc->rel.mid(lastSlash + 1);
+    loc->dirFd = at;
+    loc->keep = std::move(folder);
+    return 0;
+}
+
 Loc folderOf(const Loc& loc)
 {
     if (loc.held())
-        return Loc{loc.dirFd, QByteArrayLiteral("."), loc.path.left(loc.path.lastIndexOf(u'/'))};
+        return Loc{loc.dirFd, QByteArrayLiteral("."), loc.path.left(loc.path.lastIndexOf(u'/')), loc.keep};
     const qsizetype slash = loc.rel.lastIndexOf('/');
     Loc folder;
     folder.rel = slash < 0 ? QByteArrayLiteral(".") : slash == 0 ? QByteArrayLiteral("/") : loc.rel.left(slash);
@@ -36,6 +75,7 @@ Loc sibling(const Loc& loc, const QByteArray& asciiName)
 {
     Loc s;
     s.dirFd = loc.dirFd;
+    s.keep = loc.keep;
     const qsizetype slash = loc.rel.lastIndexOf('/');
     s.rel = loc.held() || slash < 0 ? asciiName : loc.rel.left(slash + 1) + asciiName;
     s.path = loc.path.left(loc.path.lastIndexOf(u'/') + 1) + QString::fromLatin1(asciiName);

@@ -10,6 +10,7 @@
 #include <QString>
 
 #include <functional>
+#include <memory>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -17,32 +18,6 @@
 namespace tavil::platform::lfs {
 
 using Injector = std::function<int(const char* call, const QString& path)>;
-
-// A path as the *at system calls take it: relative to a held folder, or the
-// whole path against AT_FDCWD. `path` is the program's text of it, for
-// fault injection.
-struct Loc {
-    int dirFd = AT_FDCWD;
-    QByteArray rel;
-    QString path;
-
-    const char* c() const { return rel.constData(); }
-    bool held() const { return dirFd != AT_FDCWD; }
-};
-
-// The folder that holds loc, as a Loc of its own.
-Loc folderOf(const Loc& loc);
-// A name beside loc, in the same folder; an ASCII name (the temporary names
-// of copies).
-Loc sibling(const Loc& loc, const QByteArray& asciiName);
-// The last part of loc's name, as bytes.
-QByteArray lastPartOf(const Loc& loc);
-// A hidden name of the program's own for an entry on its way somewhere
-// (".tavil-<random>.tmp"): taken by nobody else, and a fresh one each time.
-QByteArray temporaryName();
-// A path the path-only calls (the xattr family) can take: the whole path, or
-// the held folder through /proc/self/fd.
-QByteArray pathForXattr(const Loc& loc);
 
 class Fd {
 public:
@@ -63,6 +38,41 @@ public:
 private:
     int m_fd = -1;
 };
+
+// A path as the *at system calls take it: relative to a held folder, or the
+// whole path against AT_FDCWD. `path` is the program's text of it, for
+// fault injection.
+struct Loc {
+    int dirFd = AT_FDCWD;
+    QByteArray rel;
+    QString path;
+    // The folder opened for this path alone (see openDeepFolder), closed
+    // when the last copy of the Loc goes.
+    std::shared_ptr<const Fd> keep;
+
+    const char* c() const { return rel.constData(); }
+    bool held() const { return dirFd != AT_FDCWD; }
+};
+
+// A whole path of PATH_MAX bytes or more, which no system call takes: its
+// folder is opened a part at a time, each part relative to the one before,
+// and loc then names its last part in that folder. 0 or the errno of the
+// part that could not be opened (ENOENT, ENOTDIR, EACCES ...).
+int openDeepFolder(Loc* loc);
+
+// The folder that holds loc, as a Loc of its own.
+Loc folderOf(const Loc& loc);
+// A name beside loc, in the same folder; an ASCII name (the temporary names
+// of copies).
+Loc sibling(const Loc& loc, const QByteArray& asciiName);
+// The last part of loc's name, as bytes.
+QByteArray lastPartOf(const Loc& loc);
+// A hidden name of the program's own for an entry on its way somewhere
+// (".tavil-<random>.tmp"): taken by nobody else, and a fresh one each time.
+QByteArray temporaryName();
+// A path the path-only calls (the xattr family) can take: the whole path, or
+// the held folder through /proc/self/fd.
+QByteArray pathForXattr(const Loc& loc);
 
 // Each call returns 0 or the errno value. The fault names are those of
 // LinuxFileSystem::injectErrno.

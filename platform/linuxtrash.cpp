@@ -26,7 +26,7 @@ namespace {
 
 Loc absolute(const QByteArray& bytes)
 {
-    return Loc{AT_FDCWD, bytes, nameFromBytes(bytes)};
+    return Loc{AT_FDCWD, bytes, nameFromBytes(bytes), {}};
 }
 
 bool isAbsolute(const QByteArray& path)

@@ -3,6 +3,7 @@
 #include "engine/runcontext.h"
 #include "platform/clock.h"
 #include "platform/dialogs.h"
+#include "platform/filesystem.h"
 #include "tests/common/qtprint.h"
 
 #include <QList>
@@ -42,6 +43,12 @@ public:
 
     QDateTime current = QDateTime(QDate(2003, 3, 31), QTime(9, 5, 7));
     double seconds = 100.0;
+};
+
+// A watch on a folder whose going the test decides.
+struct FakeFolderWatch final : platform::FolderWatch {
+    bool went = false;
+    bool gone() const override { return went; }
 };
 
 // Records what an operation shows; processEvents runs onPump so a test can

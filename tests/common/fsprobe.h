@@ -33,4 +33,15 @@ bool userXattrsIn(const QString& folder);
 // before and after a run.
 QStringList treeOf(const QString& root);
 
+// A chain of depth folders named part, one in another, below top, each
+// holding a file `file`: a tree deeper than a whole path can name once
+// depth x (part + 1) passes 4096 bytes. Made a folder at a time; false when
+// anything could not be made.
+bool makeChain(const QString& top, const QByteArray& part, int depth, const char* file);
+// How many folders of top and the chain below it (depth + 1 in all) hold
+// an entry named name.
+int countInChain(const QString& top, const QByteArray& part, int depth, const char* name);
+// Removes path and everything below it, a folder at a time, however deep.
+void removeTree(const QString& path);
+
 } // namespace tavil::test

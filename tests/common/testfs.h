@@ -19,6 +19,10 @@ public:
     bool exists(const QString& path) override { return real.exists(path); }
     bool openable(const QString& path) override { return real.openable(path); }
     platform::FolderId folderId(const QString& path) override;
+    std::shared_ptr<const platform::FolderWatch> watchFolder(const QString& folder) override
+    {
+        return real.watchFolder(folder);
+    }
     platform::FsStatus rename(const QString& from, const QString& to) override { return real.rename(from, to); }
     using FileSystem::copy;
     using FileSystem::move;

@@ -20,6 +20,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
+
+
 namespace tavil::test {
 namespace {
 
@@ -560,6 +563,82 @@ TEST(RunFolderTest, TabPickedDuringTheSearchDoesNotChangeTheOperation)
     EXPECT_EQ(treeOf(b.tmp.path()), QStringList({QStringLiteral("top/a.dat=top/a.txt"),
                                                  QStringLiteral("top/s1/b.dat=top/s1/b.txt"),
                                                  QStringLiteral("top/s2/c.dat=top/s2/c.txt")}));
+}
+
+// The watch on the folder the browser shows saw it go during the search's
+// pauses, though what is at its path now looks the same: the walk leaves the
+// whole tree alone and says so.
+TEST(RunFolderTest, TopFolderWatchedGoingDuringTheSearchIsNotWalked)
+{
+    DriverBench b;
+    for (const char* f : {"top/a.txt", "top/sub/b.txt"})
+        b.tmp.createFile(QString::fromUtf8(f), "x");
+    const QString top = b.tmp.file(QStringLiteral("top"));
+    auto watch = std::make_shared<FakeFolderWatch>();
+    platform::FolderId listed = b.fs.folderId(top);
+    listed.watch = watch;
+    b.host.listedId = listed;
+    b.host.folder = top;
+    b.host.subfolders = true;
+    b.host.paramsFor = [](Tab) { return kakuChange(); };
+    b.host.run.onPump = [&](int) { watch->went = true; };
+
+    b.start();
+
+    ASSERT_EQ(b.dialogs.shown.size(), 2);
+    EXPECT_EQ(b.dialogs.shown[1].text, kNotListedInWalk + top + u'/');
+    EXPECT_EQ(treeOf(b.tmp.path()), QStringList({QStringLiteral("top/a.txt=x"), QStringLiteral("top/sub/b.txt=x")}));
+}
+
+// A tree deeper than a whole path can name: 101 folders one in another,
+// each holding a.txt. Every one is walked and renamed, and the run ends
+// without an error.
+TEST(RunFolderTest, TreeDeeperThanAPathCanNameIsWalkedToItsEnd)
+{
+    DriverBench b;
+    constexpr int kDepth = 101;
+    const QByteArray part = "d" + QByteArray(60, 'x'); // 101 x 62 bytes: past PATH_MAX
+    const QString top = b.tmp.createDir(QStringLiteral("top"));
+    b.tmp.createFile(QStringLiteral("top/a.txt"), "0");
+    ASSERT_TRUE(makeChain(top, part, kDepth, "a.txt"));
+    b.host.folder = top;
+    b.host.subfolders = true;
+    b.host.paramsFor = [](Tab) { return kakuChange(); };
+
+    b.start();
+
+    EXPECT_EQ(b.dialogs.shown.size(), 1) << b.dialogs.shown.value(1).text.toStdString(); // the question alone
+    EXPECT_EQ(b.host.run.status2, QStringLiteral(u"ｴﾗｰ： 0件"));
+    // Every folder's file renamed, looked at a folder at a time.
+    EXPECT_EQ(countInChain(top, part, kDepth, "a.dat"), kDepth + 1);
+    removeTree(top);
+}
+
+// A folder of the tree that can't be read is not passed over in silence: a
+// message names it and why, it counts as an error, and neither it nor the
+// folders in it are changed; the rest of the tree is.
+TEST(RunFolderTest, FolderThatCannotBeReadIsNamed)
+{
+    DriverBench b;
+    for (const char* f : {"top/a.txt", "top/locked/b.txt", "top/locked/inner/c.txt", "top/side/s.txt"})
+        b.tmp.createFile(QString::fromUtf8(f), "x");
+    const QString locked = b.tmp.file(QStringLiteral("top/locked"));
+    b.fs.listErrno = [&](const QString& dir) { return dir.startsWith(locked) ? EACCES : 0; };
+    b.host.folder = b.tmp.file(QStringLiteral("top"));
+    b.host.subfolders = true;
+    b.host.paramsFor = [](Tab) { return kakuChange(); };
+
+    b.start();
+
+    ASSERT_EQ(b.dialogs.shown.size(), 2);
+    EXPECT_EQ(b.dialogs.shown[1].text,
+              locked + QStringLiteral(u"\r\nを開くことができませんでした。\r\nフォルダのアクセス権を確認して下さい。\r\n"
+                                      u"このフォルダとその中のフォルダは変更しませんでした。"));
+    EXPECT_EQ(b.dialogs.shown[1].style, 16);
+    EXPECT_TRUE(b.host.run.status2.startsWith(QStringLiteral(u"ｴﾗｰ： 1件"))) << b.host.run.status2.toStdString();
+    EXPECT_EQ(treeOf(b.tmp.path()),
+              QStringList({QStringLiteral("top/a.dat=x"), QStringLiteral("top/locked/b.txt=x"),
+                           QStringLiteral("top/locked/inner/c.txt=x"), QStringLiteral("top/side/s.dat=x")}));
 }
 
 } // namespace

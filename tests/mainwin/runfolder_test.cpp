@@ -27,6 +27,7 @@
 #include <functional>
 #include <iostream>
 #include <memory>
+#include <utility>
 
 namespace tavil::test {
 namespace {
@@ -149,6 +150,84 @@ TEST(Form1RunFolder, FolderReplacedUnderTheBrowser)
             EXPECT_EQ(treeOf(b.dir.path()), c.secondRun);
         }
     }
+}
+
+// A card swapped for another whose folder has the same name, while the
+// listing is on show, on a kernel without the mount's unique id (before
+// 6.8) and a FUSE driver that keeps no birth time or generation: the start
+// touches nothing on the new card and tells it. The caches dropped under
+// memory pressure, where the card's driver numbers folders anew, don't make
+// the folder on show refused.
+TEST(Form1RunFolder, CardSwappedOrCachesDroppedWhileShown)
+{
+    using Kind = ScopedCard::Type;
+    for (const auto& [kind, name] : {std::pair{Kind::Exfat, "exfat"}, std::pair{Kind::Ntfs, "ntfs"}}) {
+        for (const bool swap : {true, false}) {
+            SCOPED_TRACE(std::string(name) + (swap ? " swapped" : " caches dropped"));
+            WindowBench b;
+            b.fs.real.hideUniqueMountId = true;
+            const QString point = b.dir.createDir(QStringLiteral("media"));
+            auto card = std::make_unique<ScopedCard>(kind, b.data.file(QStringLiteral("first.img")), point);
+            if (!card->mounted()) {
+                std::cout << "[  SKIPPED ] " << name << ": " << card->problem().toStdString() << '\n';
+                break;
+            }
+            const QString d = point + QStringLiteral("/DCIM");
+            b.dir.createFile(QStringLiteral("media/DCIM/a.txt"), "listed");
+            b.store.write(S::Setting::Section, S::Setting::Dir, d);
+            b.start();
+            ASSERT_EQ(b.form->browser().path(), d);
+            ASSERT_TRUE(b.form->tabs().selectTab(2));
+            b.find<QComboBox>("Text8")->setEditText(QStringLiteral("dat"));
+            std::unique_ptr<ScopedCard> other;
+            if (swap) {
+                ASSERT_TRUE(card->unmount()) << "the folder on show kept the card busy";
+                card.reset();
+                other = std::make_unique<ScopedCard>(kind, b.data.file(QStringLiteral("second.img")), point);
+                ASSERT_TRUE(other->mounted()) << other->problem().toStdString();
+                b.dir.createFile(QStringLiteral("media/DCIM/a.txt"), "never shown");
+            } else {
+                QFile drop(QStringLiteral("/proc/sys/vm/drop_caches"));
+                if (!drop.open(QIODevice::WriteOnly) || drop.write("2\n") != 2) {
+                    std::cout << "[  SKIPPED ] " << name << ": the caches can't be dropped here\n";
+                    continue;
+                }
+            }
+
+            QTest::mouseClick(b.find<QPushButton>("Command4"), Qt::LeftButton);
+
+            if (swap) {
+                ASSERT_EQ(b.dialogs.shown.size(), 2) << b.texts().join(u'|').toStdString();
+                EXPECT_EQ(b.dialogs.shown[1].text, kNotListedAtStart + d);
+                EXPECT_EQ(treeOf(point), QStringList{QStringLiteral("DCIM/a.txt=never shown")});
+            } else {
+                EXPECT_EQ(b.dialogs.shown.size(), 1) << b.texts().join(u'|').toStdString();
+                EXPECT_EQ(treeOf(point), QStringList{QStringLiteral("DCIM/a.dat=listed")});
+            }
+        }
+    }
+}
+
+// A tree deeper than a whole path can name, walked from the window: the
+// browser follows the walk to the bottom, every folder's file is renamed
+// and the status tells of no error.
+TEST(Form1RunFolder, TreeDeeperThanAPathCanNameIsWalkedToItsEnd)
+{
+    WindowBench b;
+    constexpr int kDepth = 101;
+    const QByteArray part = "d" + QByteArray(60, 'x'); // past PATH_MAX
+    const QString top = b.dir.createDir(QStringLiteral("top"));
+    b.dir.createFile(QStringLiteral("top/a.txt"), "0");
+    ASSERT_TRUE(makeChain(top, part, kDepth, "a.txt"));
+    startInTop(b);
+    b.form->tabs().chkSubDir->setChecked(true);
+
+    QTest::mouseClick(b.find<QPushButton>("Command4"), Qt::LeftButton);
+
+    EXPECT_EQ(b.dialogs.shown.size(), 1) << b.texts().join(u'|').toStdString(); // the question alone
+    EXPECT_EQ(countInChain(top, part, kDepth, "a.dat"), kDepth + 1);
+    EXPECT_EQ(b.form->browser().path(), top);
+    removeTree(top);
 }
 
 const QString kNotListed = QStringLiteral(u"一覧を読み込んだときのフォルダではなくなっています。");

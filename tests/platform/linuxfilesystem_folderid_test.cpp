@@ -14,6 +14,7 @@
 #include <functional>
 #include <iostream>
 #include <memory>
+#include <utility>
 #include <ostream>
 
 #include <sys/stat.h>
@@ -324,6 +325,103 @@ TEST_P(FolderIdOnOverlay, CopyUpKeepsTheFolder)
 INSTANTIATE_TEST_SUITE_P(Layouts, FolderIdOnOverlay,
                          testing::Values(Layers{"oneFileSystem", false}, Layers{"lowerOnTmpfs", true}),
                          [](const testing::TestParamInfo<Layers>& info) { return std::string(info.param.name); });
+
+// The folder on show is watched: gone once it is removed, moved away or
+// its volume unmounted, and nothing else makes it so. The watch keeps
+// nothing open on the volume.
+TEST(FolderWatchTest, GoneOnlyWhenTheFolderWent)
+{
+    struct Case {
+        const char* name;
+        std::function<void(const QString& d, ScopedLoopMount& card)> after;
+        bool gone;
+    };
+    const Case cases[] = {
+        {"nothing", [](const QString&, ScopedLoopMount&) {}, false},
+        {"filesMadeAndRenamedIn",
+         [](const QString& d, ScopedLoopMount&) {
+             QFile f(d + QStringLiteral("/new.txt"));
+             EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+             f.close();
+             EXPECT_TRUE(QFile::rename(d + QStringLiteral("/new.txt"), d + QStringLiteral("/b.txt")));
+             EXPECT_TRUE(QDir().mkdir(d + QStringLiteral("/inner")));
+         },
+         false},
+        {"removed", [](const QString& d, ScopedLoopMount&) { EXPECT_TRUE(QDir(d).removeRecursively()); }, true},
+        {"movedAway",
+         [](const QString& d, ScopedLoopMount&) { EXPECT_TRUE(QDir().rename(d, d + QStringLiteral(".old"))); }, true},
+        {"unmounted", [](const QString&, ScopedLoopMount& card) { EXPECT_TRUE(card.unmount()) << "the watch held the volume"; },
+         true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir t;
+        const QString point = t.createDir(QStringLiteral("media"));
+        ScopedLoopMount card(t.file(QStringLiteral("card.img")), point);
+        if (!card.mounted())
+            GTEST_SKIP() << card.problem().toStdString();
+        const QString d = point + QStringLiteral("/d");
+        ASSERT_TRUE(QDir().mkdir(d));
+        platform::LinuxFileSystem fs;
+        const std::shared_ptr<const platform::FolderWatch> watch = fs.watchFolder(d);
+        ASSERT_TRUE(watch);
+        // The same folder watched twice: each watch tells alone.
+        std::shared_ptr<const platform::FolderWatch> second = fs.watchFolder(d + u'/');
+        ASSERT_TRUE(second);
+        second.reset();
+        EXPECT_FALSE(watch->gone());
+        c.after(d, card);
+        EXPECT_EQ(watch->gone(), c.gone);
+        FolderId listed = fs.folderId(point);
+        listed.watch = watch;
+        EXPECT_EQ(platform::sameFolder(listed, listed), !c.gone);
+    }
+}
+
+// A folder swapped on a card, where nothing of FolderId tells: a kernel
+// without the mount's unique id (before 6.8), and a FUSE driver that keeps
+// neither birth time nor generation and gives the other card's folder the
+// same device and inode number. The watch on the shown folder tells. And
+// the card's driver numbers folders anew once the kernel forgets them (its
+// caches dropped under memory pressure): the watch keeps the shown folder
+// known, so it stays the listed one.
+TEST(FolderWatchTest, CardSwappedOrCachesDroppedOnFuse)
+{
+    using Kind = ScopedCard::Type;
+    for (const auto& [kind, name] : {std::pair{Kind::Exfat, "exfat"}, std::pair{Kind::Ntfs, "ntfs"}}) {
+        SCOPED_TRACE(name);
+        TempDir t;
+        const QString point = t.createDir(QStringLiteral("media"));
+        auto first = std::make_unique<ScopedCard>(kind, t.file(QStringLiteral("first.img")), point);
+        if (!first->mounted()) {
+            std::cout << "[  SKIPPED ] " << name << ": " << first->problem().toStdString() << '\n';
+            continue;
+        }
+        const QString d = point + QStringLiteral("/d");
+        ASSERT_TRUE(QDir().mkdir(d));
+        platform::LinuxFileSystem fs;
+        fs.hideUniqueMountId = true;
+        FolderId listed = fs.folderId(d);
+        listed.watch = fs.watchFolder(d);
+        ASSERT_TRUE(listed.valid);
+        ASSERT_TRUE(listed.watch);
+
+        QFile drop(QStringLiteral("/proc/sys/vm/drop_caches"));
+        if (drop.open(QIODevice::WriteOnly) && drop.write("2\n") == 2) {
+            drop.close();
+            EXPECT_TRUE(platform::sameFolder(fs.folderId(d), listed)) << "refused after the caches were dropped";
+        } else {
+            std::cout << "[  SKIPPED ] " << name << ": the caches can't be dropped here\n";
+        }
+
+        EXPECT_TRUE(first->unmount()) << "the shown folder kept the card busy";
+        first.reset();
+        ScopedCard second(kind, t.file(QStringLiteral("second.img")), point);
+        ASSERT_TRUE(second.mounted()) << second.problem().toStdString();
+        ASSERT_TRUE(QDir().mkdir(d));
+        EXPECT_FALSE(platform::sameFolder(fs.folderId(d), listed));
+    }
+}
 
 } // namespace
 } // namespace tavil::test
