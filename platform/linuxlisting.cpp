@@ -1,5 +1,6 @@
 #include "platform/fsname.h"
 #include "platform/linuxblob.h"
+#include "platform/linuxcard.h"
 #include "platform/linuxops.h"
 
 #include <algorithm>
@@ -38,8 +39,8 @@ struct Names {
 // time.
 constexpr size_t kSpreadFrom = 4096;
 
-void readFlags(int fd, const QByteArray& prefix, const Names& names, QList<DirEntry>& entries, size_t from,
-               size_t to, ListAttributes which)
+void readFlags(const Sys& sys, const CardTraits& traits, int fd, const QByteArray& prefix, const QString& folderText,
+               const Names& names, QList<DirEntry>& entries, size_t from, size_t to, ListAttributes which)
 {
     for (size_t i = from; i < to; ++i) {
         DirEntry& entry = entries[qsizetype(i)];
@@ -47,6 +48,15 @@ void readFlags(int fd, const QByteArray& prefix, const Names& names, QList<DirEn
             continue; // a link has no attributes of its own
         if (which == ListAttributes::FoldersOnly && !entry.isDir)
             continue;
+        // A card's own bits where it keeps them (System Volume Information is
+        // hidden and system there), else the stored blob.
+        const QString pathText =
+            traits.attrs == CardTraits::Attrs::FatByte ? folderText + u'/' + entry.name : QString();
+        if (const auto bits = readCardBitsIn(sys, traits, fd, names.name(i), prefix, pathText)) {
+            entry.isHidden = entry.isHidden || (*bits & Attr::Hidden);
+            entry.isSystem = (*bits & Attr::System) != 0;
+            continue;
+        }
         const Blob blob = readBlobIn(fd, names.name(i), prefix);
         if (blob.decoded && (blob.decoded->validFlags & kDosValidAttrib)) {
             entry.isHidden = entry.isHidden || (blob.decoded->attributes & Attr::Hidden);
@@ -57,7 +67,7 @@ void readFlags(int fd, const QByteArray& prefix, const Names& names, QList<DirEn
 
 } // namespace
 
-FsStatus listEntries(const Loc& folder, QList<DirEntry>* entries, ListAttributes which)
+FsStatus listEntries(const Sys& sys, const Loc& folder, QList<DirEntry>* entries, ListAttributes which)
 {
     entries->clear();
     const int fd = ::openat(folder.dirFd, folder.c(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
@@ -115,18 +125,20 @@ FsStatus listEntries(const Loc& folder, QList<DirEntry>* entries, ListAttributes
     const size_t toRead = which == ListAttributes::All
                               ? count
                               : size_t(std::count_if(out.cbegin(), out.cend(), [](const DirEntry& e) { return e.isDir; }));
+    const CardTraits traits = toRead > 0 ? traitsOfFolder(sys, fd) : CardTraits();
     const size_t cores = std::max(1u, std::thread::hardware_concurrency());
     const size_t parts = toRead < kSpreadFrom ? 1 : std::min<size_t>(8, cores);
     if (parts == 1) {
         if (toRead > 0)
-            readFlags(fd, prefix, names, out, 0, count, which);
+            readFlags(sys, traits, fd, prefix, folder.path, names, out, 0, count, which);
     } else {
         std::vector<std::thread> threads;
         const size_t step = (count + parts - 1) / parts;
         for (size_t from = step; from < count; from += step)
-            threads.emplace_back(readFlags, fd, std::cref(prefix), std::cref(names), std::ref(out), from,
+            threads.emplace_back(readFlags, std::cref(sys), std::cref(traits), fd, std::cref(prefix),
+                                 std::cref(folder.path), std::cref(names), std::ref(out), from,
                                  std::min(from + step, count), which);
-        readFlags(fd, prefix, names, out, 0, std::min(step, count), which);
+        readFlags(sys, traits, fd, prefix, folder.path, names, out, 0, std::min(step, count), which);
         for (std::thread& t : threads)
             t.join();
     }

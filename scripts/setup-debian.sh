@@ -4,7 +4,7 @@
 # translation, and a Japanese font.
 set -euo pipefail
 packages=(g++ cmake ninja-build pkg-config libgtest-dev libgmock-dev qt6-base-dev libicu-dev
-          qt6-translations-l10n fonts-ipafont-gothic attr)
+          qt6-translations-l10n fonts-ipafont-gothic attr ntfs-3g exfat-fuse exfatprogs)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")

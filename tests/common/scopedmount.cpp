@@ -21,24 +21,49 @@ QString errnoText(const char* what)
     return QString::fromLatin1(what) + QStringLiteral(": ") + QString::fromLocal8Bit(std::strerror(errno));
 }
 
+// A tool, root's ones included, which a test run's PATH may lack; empty when
+// it is not installed.
+QString findTool(const QString& name)
+{
+    const QString found = QStandardPaths::findExecutable(name);
+    if (!found.isEmpty())
+        return found;
+    return QStandardPaths::findExecutable(name, {QStringLiteral("/usr/sbin"), QStringLiteral("/sbin"),
+                                                 QStringLiteral("/usr/bin"), QStringLiteral("/bin")});
+}
+
+// Runs a tool to its end: empty when it succeeded, else why not; its
+// standard output into *out when asked.
+QString runTool(const QString& name, const QStringList& args, QByteArray* out = nullptr)
+{
+    const QString tool = findTool(name);
+    if (tool.isEmpty())
+        return name + QStringLiteral(" is not installed");
+    QProcess p;
+    p.start(tool, args);
+    if (!p.waitForFinished(30000) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0)
+        return name + QStringLiteral(" failed: ") + QString::fromLocal8Bit(p.readAllStandardError());
+    if (out)
+        *out = p.readAllStandardOutput();
+    return {};
+}
+
+// An empty image file of that size; empty when made, else why not.
+QString makeImage(const QString& image, qint64 size)
+{
+    QFile file(image);
+    if (!file.open(QIODevice::WriteOnly) || !file.resize(size))
+        return QStringLiteral("cannot make the image file ") + image;
+    return {};
+}
+
 // A 1 MiB ext2 with 128-byte inodes in image; empty when made, else why not.
 QString makeExt2(const QString& image)
 {
-    // Root's tools, which a test run's PATH may lack.
-    QString mkfs = QStandardPaths::findExecutable(QStringLiteral("mkfs.ext2"));
-    if (mkfs.isEmpty())
-        mkfs = QStandardPaths::findExecutable(QStringLiteral("mkfs.ext2"), {QStringLiteral("/usr/sbin"), QStringLiteral("/sbin")});
-    if (mkfs.isEmpty())
-        return QStringLiteral("mkfs.ext2 is not installed");
-    QFile file(image);
-    if (!file.open(QIODevice::WriteOnly) || !file.resize(1024 * 1024))
-        return QStringLiteral("cannot make the image file ") + image;
-    file.close();
-    QProcess p;
-    p.start(mkfs, {QStringLiteral("-q"), QStringLiteral("-F"), QStringLiteral("-I"), QStringLiteral("128"), image});
-    if (!p.waitForFinished(30000) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0)
-        return QStringLiteral("mkfs.ext2 failed: ") + QString::fromLocal8Bit(p.readAllStandardError());
-    return {};
+    if (QString problem = makeImage(image, 1024 * 1024); !problem.isEmpty())
+        return problem;
+    return runTool(QStringLiteral("mkfs.ext2"),
+                   {QStringLiteral("-q"), QStringLiteral("-F"), QStringLiteral("-I"), QStringLiteral("128"), image});
 }
 
 } // namespace
@@ -123,6 +148,40 @@ bool ScopedLoopMount::unmount()
         return true;
     ::umount2(m_over.constData(), MNT_DETACH);
     return false;
+}
+
+ScopedFuseCard::ScopedFuseCard(Kind kind, const QString& image, const QString& over) : m_over(over.toUtf8())
+{
+    if (::access("/dev/fuse", R_OK | W_OK) != 0) {
+        m_problem = errnoText("/dev/fuse");
+        return;
+    }
+    m_problem = makeImage(image, 16 * 1024 * 1024);
+    if (!m_problem.isEmpty())
+        return;
+    if (kind == Kind::Ntfs3g) {
+        m_problem = runTool(QStringLiteral("mkntfs"), {QStringLiteral("-F"), QStringLiteral("-Q"), QStringLiteral("-q"), image});
+        if (m_problem.isEmpty())
+            m_problem = runTool(QStringLiteral("ntfs-3g"), {image, over});
+    } else {
+        m_problem = runTool(QStringLiteral("mkfs.exfat"), {image});
+        QByteArray loop;
+        if (m_problem.isEmpty())
+            m_problem = runTool(QStringLiteral("losetup"), {QStringLiteral("-f"), QStringLiteral("--show"), image}, &loop);
+        m_loop = QString::fromLocal8Bit(loop.trimmed());
+        if (m_problem.isEmpty())
+            m_problem = runTool(QStringLiteral("mount.exfat-fuse"), {m_loop, over});
+    }
+    m_mounted = m_problem.isEmpty();
+}
+
+ScopedFuseCard::~ScopedFuseCard()
+{
+    if (m_mounted && ::umount2(m_over.constData(), 0) != 0)
+        ::umount2(m_over.constData(), MNT_DETACH);
+    // A device still held by a driver that is going goes back when it lets go.
+    if (!m_loop.isEmpty())
+        (void)runTool(QStringLiteral("losetup"), {QStringLiteral("-d"), m_loop});
 }
 
 ScopedOverlay::ScopedOverlay(const QString& lower, const QString& scratch)

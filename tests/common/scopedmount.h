@@ -86,4 +86,29 @@ private:
     bool m_mounted = false;
 };
 
+// A fresh card file system made in the file `image` (in a test's temporary
+// folder) and mounted over the folder `over` by its FUSE driver, on this
+// machine's own kernel: ntfs-3g (on the image itself) or exfat-fuse (through
+// a loop device: it wants a block device). Unmounted (lazily when busy, so a
+// stuck driver never hangs the tests) and its loop device given back at the
+// latest when this goes. Needs root, FUSE and the driver with its mkfs;
+// tests skip with problem() when mounted() is false.
+class ScopedFuseCard {
+public:
+    enum class Kind { Ntfs3g, ExfatFuse };
+    ScopedFuseCard(Kind kind, const QString& image, const QString& over);
+    ~ScopedFuseCard();
+    ScopedFuseCard(const ScopedFuseCard&) = delete;
+    ScopedFuseCard& operator=(const ScopedFuseCard&) = delete;
+
+    bool mounted() const { return m_mounted; }
+    QString problem() const { return m_problem; }
+
+private:
+    QByteArray m_over;
+    QString m_loop; // /dev/loopN, exfat-fuse only
+    bool m_mounted = false;
+    QString m_problem;
+};
+
 } // namespace tavil::test
