@@ -38,13 +38,15 @@ bool ErrorLog::open(const QString& folder, const QString& fileName)
     return true;
 }
 
-void ErrorLog::writeEntry(const QString& oldPath, const QString& newPath)
+void ErrorLog::writeEntry(const QString& oldPath, const QString& newPath, const QStringList& causes)
 {
     if (!m_file.isOpen())
         return;
-    const QByteArray entry = (platform::visibleName(oldPath) + kCrLf + u'\t' + QStringLiteral("-> ")
-                              + platform::visibleName(newPath) + kCrLf + kCrLf)
-                                 .toUtf8();
+    QString text = platform::visibleName(oldPath) + kCrLf + u'\t' + QStringLiteral("-> ")
+                   + platform::visibleName(newPath) + kCrLf;
+    for (const QString& cause : causes)
+        text += u'\t' + platform::visibleName(cause) + kCrLf;
+    const QByteArray entry = (text + kCrLf).toUtf8();
     // On disk at once, so the entries survive a run that ends badly.
     if (m_file.write(entry) != entry.size() || !m_file.flush())
         m_writeFailed = true;
@@ -59,10 +61,11 @@ void ErrorLog::close(bool remove)
         m_file.remove();
 }
 
-void PrintErrlog(RunContext& ctx, const QString& oldFileName, const QString& newFileName)
+void PrintErrlog(RunContext& ctx, const QString& oldFileName, const QString& newFileName,
+                 const QStringList& causes)
 {
     if (ctx.opts.logFile && ctx.log != nullptr)
-        ctx.log->writeEntry(oldFileName, newFileName);
+        ctx.log->writeEntry(oldFileName, newFileName, causes);
 }
 
 } // namespace tavil::engine

@@ -74,4 +74,24 @@ QString errDescription(int number)
     }
 }
 
+QString causeText(const FsStatus& status)
+{
+    switch (status.sysErrno) {
+    case EOPNOTSUPP:
+    case ENOTTY:
+        return QStringLiteral("このファイルシステムには記録する場所がありません。");
+    case EOVERFLOW:
+        // Only the cards' range is told this way.
+        return QStringLiteral("このファイルシステムに記録できない日時です (1980年から2107年まで)。");
+    case EPERM:
+        return QStringLiteral("この変更をする権限がありません (ファイルの所有者ではありません)。");
+    case EACCES:
+        return QStringLiteral("アクセスが拒否されました。");
+    case EROFS:
+        return QStringLiteral("読み取り専用のファイルシステムです。");
+    default:
+        return errDescription(status.number());
+    }
+}
+
 } // namespace tavil::platform

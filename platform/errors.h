@@ -60,4 +60,9 @@ inline FsStatus readingStatusFromErrno(int sysErrno)
 // The fixed Japanese description shown in the generic error message.
 QString errDescription(int number);
 
+// Why one change of one file could not be made, for the error log: the
+// system's reason where the program has a text for it, else the number's
+// description.
+QString causeText(const FsStatus& status);
+
 } // namespace tavil::platform
