@@ -92,9 +92,6 @@ TEST_F(CardTest, Ntfs3gKeepsTheCardsOwnAttributes)
     const QString f = makeFile(u"photo.jpg"_s);
     ASSERT_EQ(ntfsAttrib(f) & kAll, Attr::Archive);
 
-    struct Case {
-        quint32 want;
-    };
     for (const quint32 want : {Attr::ReadOnly | Attr::Hidden | Attr::System | Attr::Archive, Attr::Hidden,
                                Attr::ReadOnly, quint32(0), Attr::Archive}) {
         SCOPED_TRACE(want);
