@@ -63,13 +63,15 @@ QString ErrorLog::fileName() const
     return QFileInfo(m_file.fileName()).fileName();
 }
 
-void ErrorLog::writeEntry(const QString& oldPath, const QString& newPath)
+void ErrorLog::writeEntry(const QString& oldPath, const QString& newPath, const QStringList& causes)
 {
     if (!m_file.isOpen())
         return;
-    const QByteArray entry = (platform::visibleName(oldPath) + kCrLf + u'\t' + QStringLiteral("-> ")
-                              + platform::visibleName(newPath) + kCrLf + kCrLf)
-                                 .toUtf8();
+    QString text = platform::visibleName(oldPath) + kCrLf + u'\t' + QStringLiteral("-> ")
+                   + platform::visibleName(newPath) + kCrLf;
+    for (const QString& cause : causes)
+        text += u'\t' + platform::visibleName(cause) + kCrLf;
+    const QByteArray entry = (text + kCrLf).toUtf8();
     // On disk at once, so the entries survive a run that ends badly.
     if (m_file.write(entry) != entry.size() || !m_file.flush())
         m_writeFailed = true;
@@ -84,10 +86,11 @@ void ErrorLog::close(bool remove)
         m_file.remove();
 }
 
-void PrintErrlog(RunContext& ctx, const QString& oldFileName, const QString& newFileName)
+void PrintErrlog(RunContext& ctx, const QString& oldFileName, const QString& newFileName,
+                 const QStringList& causes)
 {
     if (ctx.opts.logFile && ctx.log != nullptr)
-        ctx.log->writeEntry(oldFileName, newFileName);
+        ctx.log->writeEntry(oldFileName, newFileName, causes);
 }
 
 void countFailure(RunContext& ctx, const QString& path, const QString& target, const QString& cause)

@@ -191,7 +191,12 @@ ClashInfo OperationLoop::copyClash(const QString& name, const QString& logMark, 
 
 void OperationLoop::refuseLink(const ClashInfo& entry)
 {
-    PrintErrlog(m_ctx, entry.logOld, entry.logNew);
+    countRefused(entry, {});
+}
+
+void OperationLoop::countRefused(const ClashInfo& entry, const QStringList& causes)
+{
+    PrintErrlog(m_ctx, entry.logOld, entry.logNew, causes);
     ++m_ctx.errCount;
 }
 

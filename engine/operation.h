@@ -84,6 +84,11 @@ public:
     // it points at: counted and logged as an error, and nothing is changed.
     void refuseLink(const ClashInfo& entry);
 
+    // An entry of which some change could not be made (an attribute or a
+    // time the file system refused or can keep nowhere): counted as one
+    // error and logged with each cause; the run goes on.
+    void countRefused(const ClashInfo& entry, const QStringList& causes);
+
     // What to do with the entry at hand.
     enum class Step { Go, NextEntry, Stop };
     static Step stepAfter(Next next) { return next == Next::Stop ? Step::Stop : Step::NextEntry; }

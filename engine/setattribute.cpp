@@ -14,10 +14,18 @@ namespace {
 
 const QString kLogSuffix = QStringLiteral("(属性変更)");
 
-// The writers report nothing: a file that vanished stays vanished, silently.
-// Hidden is a stored attribute; the file is never renamed to a dot name.
-void applyAttributes(support::classFile& file, const SetAttributeParams& p)
+// The captions of the tab's attributes, k = 0 to 3, which name them in the
+// error log.
+const QString kCaptions[4] = {QStringLiteral("読み取り専用"), QStringLiteral("アーカイブ"),
+                              QStringLiteral("隠しファイル"), QStringLiteral("システム")};
+
+// Every chosen attribute is tried, whichever other fails; what could not be
+// set comes back as "caption: cause". A file that vanished stays vanished,
+// silently. Hidden is a stored attribute; the file is never renamed to a
+// dot name.
+QStringList applyAttributes(support::classFile& file, const SetAttributeParams& p)
 {
+    QStringList refused;
     for (int k = 0; k < 4; ++k) {
         if (!p.AttributeChange[k])
             continue;
@@ -28,7 +36,10 @@ void applyAttributes(support::classFile& file, const SetAttributeParams& p)
         case 2: file.setHidden(value); break;
         case 3: file.setSystem(value); break;
         }
+        if (const FsStatus st = file.lastWriteStatus(); !st.ok())
+            refused << kCaptions[k] + QStringLiteral("： ") + platform::causeText(st);
     }
+    return refused;
 }
 
 bool anyChange(const SetAttributeParams& p)
@@ -67,7 +78,9 @@ bool SetAttribute(RunContext& ctx, const SetAttributeParams& params)
                 loop.refuseLink(loop.copyClash(name, kLogSuffix, platform::MsgStyle::Ok));
             } else {
                 file.setFileName(working);
-                applyAttributes(file, params);
+                // What could not be set is counted and logged; the run goes on.
+                if (const QStringList refused = applyAttributes(file, params); !refused.isEmpty())
+                    loop.countRefused(loop.copyClash(name, kLogSuffix, platform::MsgStyle::Ok), refused);
             }
         }
         loop.setProgress(i + 1);

@@ -16,7 +16,10 @@ struct SetAttributeParams {
 
 // True when the run must stop (abort or a stopping error); a name clash in
 // the output folder never stops it. A symbolic link is counted and logged as
-// an error and left unchanged, and so is what it points at.
+// an error and left unchanged, and so is what it points at. A file of which
+// some chosen attribute could not be set (refused, or kept nowhere on its
+// file system) is counted as an error and logged with each attribute and
+// its cause; its other attributes are set, and the run goes on.
 bool SetAttribute(RunContext& ctx, const SetAttributeParams& params);
 
 } // namespace tavil::engine

@@ -24,6 +24,16 @@ const QString kTimeKanji = QStringLiteral("時分秒");
 const QString kSampleName = QStringLiteral("SAMPLE.TXT");
 const QString kSampleStamp = QStringLiteral("YYYY/MM/DD hh:mm:ss");
 const QString kLogSuffix = QStringLiteral("(タイムスタンプ変更)");
+// The switches' captions, which name the times in the error log.
+const QString kCreationCaption = QStringLiteral("作成日時");
+const QString kWriteCaption = QStringLiteral("更新日時");
+const QString kAccessCaption = QStringLiteral("アクセス日");
+const QString kTimeNotKept = QStringLiteral("このファイルシステムはこの日時を記録していません。");
+
+QString refusal(const QString& caption, const QString& cause)
+{
+    return caption + QStringLiteral("： ") + cause;
+}
 
 bool anyNamePart(const SetTimeStampParams& p)
 {
@@ -76,9 +86,15 @@ Step nameOne(OperationLoop& loop, support::cFile& cf, const QString& name,
     if (!cf.GetFileTimeStamp(working, creation, lastAccess, lastWrite))
         return Step::NextEntry; // gone, or its times cannot be read: left alone
     const QDateTime time = p.TimeSource ? creation : lastWrite;
+    // A file system that keeps no such time (FUSE cards keep no creation
+    // time) names nothing: the file is left alone, and that is told.
+    if (!time.isValid()) {
+        loop.countRefused(clashInfo(loop, name), {refusal(p.TimeSource ? kCreationCaption : kWriteCaption, kTimeNotKept)});
+        return Step::NextEntry;
+    }
     QString candidate = timeStampNewName(time, name, QString(), p);
     if (candidate.isEmpty())
-        return Step::NextEntry; // unknown time
+        return Step::NextEntry; // a year without a four-digit form
 
     switch (platform::checkNewName(candidate)) {
     case platform::NameVerdict::Bad:
@@ -129,11 +145,22 @@ Step stampOne(OperationLoop& loop, support::cFile& cf, const QString& name,
         loop.refuseLink(clashInfo(loop, name));
         return Step::NextEntry;
     }
-    // A file that cannot take new times (read-only, gone, a folder) keeps
-    // them without a message.
+    // A read-only file, a folder or a file that is gone keeps its times
+    // without a message. Otherwise each time that can be set is set, and
+    // each the file system refused or can't keep is counted and logged.
+    platform::TimesStatus each;
     (void)cf.SetFileTimeStamp(working, p.SetCreationTime ? p.NewCreationTime : QDateTime(),
                               p.SetAccessTime ? p.NewAccessTime : QDateTime(),
-                              p.SetWriteTime ? p.NewWriteTime : QDateTime());
+                              p.SetWriteTime ? p.NewWriteTime : QDateTime(), &each);
+    QStringList refused;
+    const std::pair<const QString*, const FsStatus*> times[] = {
+        {&kCreationCaption, &each.creation}, {&kWriteCaption, &each.lastWrite}, {&kAccessCaption, &each.lastAccess}};
+    for (const auto& [caption, st] : times) {
+        if (!st->ok() && st->err != Err::NotFound)
+            refused << refusal(*caption, platform::causeText(*st));
+    }
+    if (!refused.isEmpty())
+        loop.countRefused(clashInfo(loop, name), refused);
     return Step::Go;
 }
 

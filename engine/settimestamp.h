@@ -72,7 +72,10 @@ QString SetTimeStampSAMPLE(const SetTimeStampParams& params);
 
 // True when the run must stop (abort, Cancel on a clash, a stopping error,
 // or a refusal: no part or no time chosen, told once). A link whose creation
-// time is to be set is counted and logged as an error and left unchanged.
+// time is to be set is counted and logged as an error and left unchanged. A
+// time that could not be set (refused, or kept nowhere on the file system),
+// and a name wanted from a time the file system does not keep, are counted
+// and logged with their causes; every other time is set, and the run goes on.
 bool SetTimeStamp(RunContext& ctx, const SetTimeStampParams& params);
 
 } // namespace tavil::engine

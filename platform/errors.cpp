@@ -36,6 +36,9 @@ const ErrnoRow kErrnoTexts[] = {
     {EXDEV, u"別のディスクへは移動できません。"},
     {EMLINK, u"リンクの数が多すぎます。"},
     {EFBIG, u"ファイルが大きすぎます。"},
+    // The program's own refusal of a time a FAT or exFAT card can't hold;
+    // no call it makes fails so otherwise.
+    {EOVERFLOW, u"このファイルシステムに記録できない日時です（1980年から2107年まで）。"},
     {EINVAL, u"この操作はここではできません。"},
     {EOPNOTSUPP, u"このファイルシステムではできない操作です。"},
     {ENODEV, u"デバイスが見つかりません。"},

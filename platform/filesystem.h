@@ -112,6 +112,16 @@ enum class ListAttributes {
     FoldersOnly,
 };
 
+// What writeTimes did with each of the three times: Err::None where it was
+// set or not asked for, else why it was not (EOPNOTSUPP: the file system
+// keeps that time nowhere the program can reach; EOVERFLOW: a time it can't
+// hold, such as a year before 1980 on a FAT card).
+struct TimesStatus {
+    FsStatus creation;
+    FsStatus lastAccess;
+    FsStatus lastWrite;
+};
+
 // Called between the chunks of one copy with the bytes copied so far and
 // the file's size. Returning false stops the copy: it ends with
 // Err::Interrupted and leaves nothing under the final name.
@@ -187,19 +197,25 @@ public:
     // failure leaves the entry where it was; it is never deleted instead.
     virtual FsStatus moveToTrash(const QString& path) = 0;
 
-    // Attr bits: read-only from the mode, hidden/system/archive from
-    // user.DOSATTRIB (or the defaults), Directory for folders.
+    // Attr bits: those the file system keeps itself (the FAT attribute byte,
+    // the NTFS attributes), else read-only from the mode and
+    // hidden/system/archive from user.DOSATTRIB (or the defaults); Directory
+    // for folders.
     virtual FsStatus readAttributes(const QString& path, quint32* attrs) = 0;
-    // Writes read-only, hidden, system and archive; Directory is ignored.
-    // A symbolic link can carry none of them: Err::Denied, nothing changed.
+    // Writes read-only, hidden, system and archive where the file system
+    // keeps them; Directory is ignored. A symbolic link can carry none of
+    // them: Err::Denied, nothing changed. An attribute the file system can
+    // keep nowhere fails with sysErrno EOPNOTSUPP (the others are written).
     virtual FsStatus writeAttributes(const QString& path, quint32 attrs) = 0;
 
     virtual FsStatus readTimes(const QString& path, FileTimes* times) = 0;
-    // An invalid QDateTime leaves that time as it is. A symbolic link takes
+    // An invalid QDateTime leaves that time as it is. Each time that can be
+    // set is set, whichever other fails; the result is the first failure,
+    // and `each` (when given) tells every time's own. A symbolic link takes
     // new access and write times itself; it has nowhere to keep a creation
     // time (Err::Denied, nothing changed).
-    virtual FsStatus writeTimes(const QString& path, const QDateTime& creation,
-                                const QDateTime& lastAccess, const QDateTime& lastWrite) = 0;
+    virtual FsStatus writeTimes(const QString& path, const QDateTime& creation, const QDateTime& lastAccess,
+                                const QDateTime& lastWrite, TimesStatus* each = nullptr) = 0;
 
     // Entries in the file system's order, without "." and "..".
     virtual FsStatus listDir(const QString& dir, QList<DirEntry>* entries) = 0;

@@ -80,8 +80,7 @@ bool isDotName(const QByteArray& name)
 
 Blob readBlob(const Loc& loc)
 {
-    const QByteArray path = pathForXattr(loc);
-    return readWith([&](char* buf, size_t size) { return ::lgetxattr(path.constData(), kDosAttribName, buf, size); });
+    return readXattr(loc, kDosAttribName);
 }
 
 Blob readBlob(int fd)
@@ -91,11 +90,22 @@ Blob readBlob(int fd)
 
 Blob readBlobIn(int dirFd, const char* name, const QByteArray& folderPrefix)
 {
+    return readXattrIn(dirFd, name, folderPrefix, kDosAttribName);
+}
+
+Blob readXattr(const Loc& loc, const char* attrName)
+{
+    const QByteArray path = pathForXattr(loc);
+    return readWith([&](char* buf, size_t size) { return ::lgetxattr(path.constData(), attrName, buf, size); });
+}
+
+Blob readXattrIn(int dirFd, const char* name, const QByteArray& folderPrefix, const char* attrName)
+{
     if (!g_noGetxattrat.load(std::memory_order_relaxed)) {
         bool missing = false;
         Blob blob = readWith([&](char* buf, size_t size) -> ssize_t {
             XattrArgs args{reinterpret_cast<std::uintptr_t>(buf), std::uint32_t(size), 0};
-            const long r = ::syscall(SYS_getxattrat, dirFd, name, AT_SYMLINK_NOFOLLOW, kDosAttribName, &args,
+            const long r = ::syscall(SYS_getxattrat, dirFd, name, AT_SYMLINK_NOFOLLOW, attrName, &args,
                                      sizeof args);
             if (r < 0 && errno == ENOSYS)
                 missing = true;
@@ -106,8 +116,7 @@ Blob readBlobIn(int dirFd, const char* name, const QByteArray& folderPrefix)
         g_noGetxattrat.store(true, std::memory_order_relaxed);
     }
     const QByteArray wholePath = folderPrefix + name;
-    return readWith(
-        [&](char* buf, size_t size) { return ::lgetxattr(wholePath.constData(), kDosAttribName, buf, size); });
+    return readWith([&](char* buf, size_t size) { return ::lgetxattr(wholePath.constData(), attrName, buf, size); });
 }
 
 quint32 defaultFlags(const QByteArray& name, mode_t mode)
@@ -139,6 +148,16 @@ quint32 attributesOf(const QByteArray& name, mode_t mode, const Blob& blob)
     if (isDotName(name))
         flags |= Attr::Hidden;
     return flags | modeBits(mode);
+}
+
+quint32 cardAttributes(const QByteArray& name, mode_t mode, quint32 cardBits)
+{
+    quint32 flags = cardBits & (Attr::ReadOnly | Attr::Hidden | Attr::System | Attr::Archive);
+    if (isDotName(name))
+        flags |= Attr::Hidden;
+    if (S_ISDIR(mode))
+        flags |= Attr::Directory;
+    return flags;
 }
 
 DosAttrib blobToRewrite(const QByteArray& name, mode_t mode, const Blob& blob)

@@ -28,12 +28,19 @@ Blob readBlob(int fd);
 // folder's path (with its closing "/") is the fallback for kernels without
 // getxattrat.
 Blob readBlobIn(int dirFd, const char* name, const QByteArray& folderPrefix);
+// The same readers for another extended attribute (a file system's own, such
+// as system.ntfs_attrib_be); `decoded` means nothing there.
+Blob readXattr(const Loc& loc, const char* attrName);
+Blob readXattrIn(int dirFd, const char* name, const QByteArray& folderPrefix, const char* attrName);
 
 // Hidden, system and archive as they stand when nothing was ever stored.
 quint32 defaultFlags(const QByteArray& name, mode_t mode);
 // Read-only and Directory, from the mode.
 quint32 modeBits(mode_t mode);
 quint32 attributesOf(const QByteArray& name, mode_t mode, const Blob& blob);
+// The attributes of an entry whose file system keeps its own bits (read-only
+// among them); a dot name is hidden all the same.
+quint32 cardAttributes(const QByteArray& name, mode_t mode, quint32 cardBits);
 // The blob to rewrite: what is stored (fields not ours kept), or one made
 // from the defaults. Read-only and the folder bit always follow the mode.
 DosAttrib blobToRewrite(const QByteArray& name, mode_t mode, const Blob& blob);

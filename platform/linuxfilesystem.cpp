@@ -3,6 +3,7 @@
 #include "platform/dosattrib.h"
 #include "platform/fsname.h"
 #include "platform/linuxblob.h"
+#include "platform/linuxcard.h"
 #include "platform/linuxops.h"
 #include "platform/linuxsys.h"
 #include "platform/linuxwatch.h"
@@ -435,7 +436,15 @@ FsStatus LinuxFileSystem::readAttributes(const QString& path, quint32* attrs)
     struct stat st;
     if (const int e = lfs::lstatAt(loc, &st))
         return statusFromErrno(e, ErrnoContext::Source);
-    *attrs = lfs::attributesOf(lfs::lastPartOf(loc), st.st_mode, lfs::readBlob(loc));
+    const QByteArray name = lfs::lastPartOf(loc);
+    if (!S_ISLNK(st.st_mode)) {
+        const Sys sys(injectErrno, &fakeFatCard);
+        if (const auto bits = lfs::readCardBits(sys, lfs::traitsOf(sys, loc), loc)) {
+            *attrs = lfs::cardAttributes(name, st.st_mode, *bits);
+            return {};
+        }
+    }
+    *attrs = lfs::attributesOf(name, st.st_mode, lfs::readBlob(loc));
     return {};
 }
 
@@ -451,7 +460,19 @@ FsStatus LinuxFileSystem::writeAttributes(const QString& path, quint32 attrs)
     // attributes; changing its target instead is never right.
     if (S_ISLNK(st.st_mode))
         return fail(Err::Denied, EPERM);
-    const Sys sys(injectErrno);
+    const Sys sys(injectErrno, &fakeFatCard);
+
+    // A card keeps its own bits, read-only among them: Windows and cameras
+    // see only those.
+    const lfs::CardTraits traits = lfs::traitsOf(sys, loc);
+    if (traits.attrs != lfs::CardTraits::Attrs::Blob) {
+        const int e = lfs::writeCardBits(sys, traits, loc, attrs);
+        if (e != ENOTTY && e != EOPNOTSUPP)
+            return statusFromErrno(e, ErrnoContext::Source);
+        // No such interface after all (an older kernel's exFAT): the mode
+        // and the blob, where they work.
+    }
+
     const mode_t oldMode = st.st_mode & 07777;
     const bool wantReadOnly = (attrs & Attr::ReadOnly) != 0;
 
@@ -464,19 +485,24 @@ FsStatus LinuxFileSystem::writeAttributes(const QString& path, quint32 attrs)
         newMode |= S_IWUSR | (mode_t(0022) & ~currentUmask());
 
     const QByteArray name = lfs::lastPartOf(loc);
+    const quint32 flags = Attr::Hidden | Attr::System | Attr::Archive;
     const lfs::Blob old = lfs::readBlob(loc);
     bool blobWritten = false;
-    if (old.state != lfs::Blob::Unsupported) {
+    // Hidden, system or archive that would change where nothing can keep
+    // them: the rest is still done, and the caller is told.
+    bool cantKeep = false;
+    if (old.state == lfs::Blob::Unsupported) {
+        cantKeep = (lfs::attributesOf(name, st.st_mode, old) & flags) != (attrs & flags);
+    } else {
         DosAttrib value = lfs::blobToRewrite(name, st.st_mode, old);
-        const quint32 flags = Attr::Hidden | Attr::System | Attr::Archive;
         value.attributes = (value.attributes & ~(flags | Attr::ReadOnly)) | (attrs & flags)
             | (wantReadOnly ? Attr::ReadOnly : 0);
         const QByteArray bytes = encodeDosAttrib(value);
         if (old.state != lfs::Blob::Present || old.bytes != bytes) {
             const int e = lfs::writeBlob(sys, loc, bytes, st.st_mode);
-            // Without user attributes there is nowhere to keep hidden,
-            // system and archive; that is not an error.
-            if (e != 0 && e != EOPNOTSUPP)
+            if (e == EOPNOTSUPP)
+                cantKeep = (lfs::attributesOf(name, st.st_mode, lfs::Blob()) & flags) != (attrs & flags);
+            else if (e != 0)
                 return statusFromErrno(e, ErrnoContext::Source);
             blobWritten = (e == 0);
         }
@@ -489,7 +515,17 @@ FsStatus LinuxFileSystem::writeAttributes(const QString& path, quint32 attrs)
                 (void)lfs::restoreBlob(sys, loc, old, st.st_mode);
             return statusFromErrno(e, ErrnoContext::Source);
         }
+        // Some drivers take a new mode and keep none (exfat-fuse): the file
+        // then is not what was asked for.
+        struct stat after;
+        if (lfs::lstatAt(loc, &after) == 0 && ((after.st_mode & S_IWUSR) == 0) != wantReadOnly) {
+            if (blobWritten)
+                (void)lfs::restoreBlob(sys, loc, old, st.st_mode);
+            return fail(Err::Access, EOPNOTSUPP);
+        }
     }
+    if (cantKeep)
+        return fail(Err::Access, EOPNOTSUPP);
     return {};
 }
 
@@ -507,52 +543,118 @@ FsStatus LinuxFileSystem::readTimes(const QString& path, FileTimes* times)
         times->lastWrite = localTime(sx.stx_mtime.tv_sec);
     if (sx.stx_mask & STATX_ATIME)
         times->lastAccess = localTime(sx.stx_atime.tv_sec);
-    const lfs::Blob blob = S_ISLNK(sx.stx_mode) ? lfs::Blob() : lfs::readBlob(loc);
-    if (const auto created = lfs::creationSeconds(blob, sx))
+    if (S_ISLNK(sx.stx_mode)) {
+        if (const auto created = lfs::creationSeconds(lfs::Blob(), sx))
+            times->creation = localTime(*created);
+        return {};
+    }
+    const Sys sys(injectErrno, &fakeFatCard);
+    if (lfs::traitsOf(sys, loc).creation == lfs::CardTraits::Creation::NtfsCrtime) {
+        if (const auto nt = lfs::readNtfsCrtime(loc); nt && *nt != 0) {
+            times->creation = localTime(ntTimeToUnixSeconds(*nt));
+            return {};
+        }
+    }
+    if (const auto created = lfs::creationSeconds(lfs::readBlob(loc), sx))
         times->creation = localTime(*created);
     return {};
 }
 
-FsStatus LinuxFileSystem::writeTimes(const QString& path, const QDateTime& creation,
-                                     const QDateTime& lastAccess, const QDateTime& lastWrite)
+FsStatus LinuxFileSystem::writeTimes(const QString& path, const QDateTime& creation, const QDateTime& lastAccess,
+                                     const QDateTime& lastWrite, TimesStatus* each)
 {
+    TimesStatus local;
+    TimesStatus& result = each ? *each : local;
+    result = TimesStatus();
+    const auto first = [&]() {
+        for (const FsStatus* st : {&result.creation, &result.lastAccess, &result.lastWrite}) {
+            if (!st->ok())
+                return *st;
+        }
+        return FsStatus();
+    };
+    const auto all = [&](const FsStatus& st) {
+        if (creation.isValid())
+            result.creation = st;
+        if (lastAccess.isValid())
+            result.lastAccess = st;
+        if (lastWrite.isValid())
+            result.lastWrite = st;
+        return st;
+    };
+
     Loc loc;
     if (const FsStatus st = locate(path, &loc); !st.ok())
-        return st;
+        return all(st);
     struct stat st;
     if (const int e = lfs::lstatAt(loc, &st))
-        return statusFromErrno(e, ErrnoContext::Source);
-    const Sys sys(injectErrno);
+        return all(statusFromErrno(e, ErrnoContext::Source));
+    // A link can't carry a creation time; with one asked for, nothing
+    // changes.
+    if (creation.isValid() && S_ISLNK(st.st_mode))
+        return all(fail(Err::Denied, EPERM));
+    const Sys sys(injectErrno, &fakeFatCard);
+    const lfs::CardTraits traits = lfs::traitsOf(sys, loc);
 
-    // The creation time cannot be set in the file system itself; it lives in
-    // the stored attributes. Written first, so that a failure changes nothing.
-    if (creation.isValid()) {
-        if (S_ISLNK(st.st_mode))
-            return fail(Err::Denied, EPERM); // a link can't carry it
-        const quint64 nt = unixSecondsToNtTime(creation.toSecsSinceEpoch());
-        if (nt == 0)
-            return fail(Err::IllegalCall); // before 1601: not a file time
-        const lfs::Blob old = lfs::readBlob(loc);
-        DosAttrib value = lfs::blobToRewrite(lfs::lastPartOf(loc), st.st_mode, old);
-        value.creationTime = nt;
-        value.validFlags |= kDosValidCreation;
-        const QByteArray bytes = encodeDosAttrib(value);
-        if (old.state != lfs::Blob::Present || old.bytes != bytes) {
-            if (const int e = lfs::writeBlob(sys, loc, bytes, st.st_mode))
-                return statusFromErrno(e, ErrnoContext::Source);
+    // A time the card can't hold is told, never clamped by the driver.
+    const auto holdable = [&](const QDateTime& t) {
+        return !t.isValid() || !traits.fatTimeRange || lfs::inFatTimeRange(t.toSecsSinceEpoch());
+    };
+    const FsStatus outOfRange = fail(Err::Access, EOVERFLOW);
+    const bool accessOk = holdable(lastAccess);
+    const bool writeOk = holdable(lastWrite);
+    if (!accessOk)
+        result.lastAccess = outOfRange;
+    if (!writeOk)
+        result.lastWrite = outOfRange;
+
+    // Write and access times first: they are set whether or not the
+    // creation time can be.
+    const bool setAccess = lastAccess.isValid() && accessOk;
+    const bool setWrite = lastWrite.isValid() && writeOk;
+    if (setAccess || setWrite) {
+        struct timespec ts[2];
+        ts[0] = setAccess ? timespec{time_t(lastAccess.toSecsSinceEpoch()), 0} : timespec{0, UTIME_OMIT};
+        ts[1] = setWrite ? timespec{time_t(lastWrite.toSecsSinceEpoch()), 0} : timespec{0, UTIME_OMIT};
+        if (traits.bothTimes) {
+            // The driver may ignore UTIME_OMIT: the time left out is given
+            // back as it stands.
+            if (!setAccess)
+                ts[0] = st.st_atim;
+            if (!setWrite)
+                ts[1] = st.st_mtim;
         }
+        const FsStatus done = statusFromErrno(sys.utimens(loc, ts), ErrnoContext::Source);
+        if (setAccess)
+            result.lastAccess = done;
+        if (setWrite)
+            result.lastWrite = done;
     }
 
-    if (!lastAccess.isValid() && !lastWrite.isValid())
-        return {};
-    const auto toTimespec = [](const QDateTime& t) {
-        struct timespec ts;
-        ts.tv_sec = t.isValid() ? time_t(t.toSecsSinceEpoch()) : 0;
-        ts.tv_nsec = t.isValid() ? 0 : UTIME_OMIT;
-        return ts;
-    };
-    const struct timespec ts[2] = {toTimespec(lastAccess), toTimespec(lastWrite)};
-    return statusFromErrno(sys.utimens(loc, ts), ErrnoContext::Source);
+    if (creation.isValid()) {
+        const quint64 nt = unixSecondsToNtTime(creation.toSecsSinceEpoch());
+        if (nt == 0) {
+            result.creation = fail(Err::IllegalCall); // before 1601: not a file time
+        } else if (!holdable(creation)) {
+            result.creation = outOfRange;
+        } else if (traits.creation == lfs::CardTraits::Creation::NtfsCrtime) {
+            result.creation = statusFromErrno(lfs::writeNtfsCrtime(sys, loc, nt), ErrnoContext::Source);
+        } else if (traits.creation == lfs::CardTraits::Creation::None) {
+            result.creation = fail(Err::Access, EOPNOTSUPP);
+        } else {
+            // Kept in the stored attributes.
+            const lfs::Blob old = lfs::readBlob(loc);
+            DosAttrib value = lfs::blobToRewrite(lfs::lastPartOf(loc), st.st_mode, old);
+            value.creationTime = nt;
+            value.validFlags |= kDosValidCreation;
+            const QByteArray bytes = encodeDosAttrib(value);
+            if (old.state == lfs::Blob::Unsupported)
+                result.creation = fail(Err::Access, EOPNOTSUPP);
+            else if (old.state != lfs::Blob::Present || old.bytes != bytes)
+                result.creation = statusFromErrno(lfs::writeBlob(sys, loc, bytes, st.st_mode), ErrnoContext::Source);
+        }
+    }
+    return first();
 }
 
 FsStatus LinuxFileSystem::listDir(const QString& dir, QList<DirEntry>* entries)
@@ -569,7 +671,7 @@ FsStatus LinuxFileSystem::listFolder(const QString& dir, QList<DirEntry>* entrie
     // A held folder is listed through its own descriptor.
     if (const Held* held = heldFolder(withoutTrailingSeparators(loc.path)))
         loc = Loc{held->fd, QByteArrayLiteral("."), loc.path, {}};
-    return lfs::listEntries(Sys(injectErrno), loc, entries, which);
+    return lfs::listEntries(Sys(injectErrno, &fakeFatCard), loc, entries, which);
 }
 
 bool LinuxFileSystem::isNetworkPath(const QString& path)

@@ -36,8 +36,8 @@ public:
     FsStatus readAttributes(const QString& path, quint32* attrs) override;
     FsStatus writeAttributes(const QString& path, quint32 attrs) override;
     FsStatus readTimes(const QString& path, FileTimes* times) override;
-    FsStatus writeTimes(const QString& path, const QDateTime& creation,
-                        const QDateTime& lastAccess, const QDateTime& lastWrite) override;
+    FsStatus writeTimes(const QString& path, const QDateTime& creation, const QDateTime& lastAccess,
+                        const QDateTime& lastWrite, TimesStatus* each = nullptr) override;
     FsStatus listDir(const QString& dir, QList<DirEntry>* entries) override;
     FsStatus listFolder(const QString& dir, QList<DirEntry>* entries, ListAttributes which) override;
     bool isNetworkPath(const QString& path) override;
@@ -74,10 +74,17 @@ public:
     //   "chmod"      the file whose mode changes (a copy: its target)
     //   "thread"     the folder listed, for each thread a big listing
     //                starts (its share is then read on the calling thread)
+    //   "ioctl"      the entry whose FAT attribute byte is read or written
     std::function<int(const char* call, const QString& path)> injectErrno;
     // Test seam: folderId leaves out the mount's unique id, as Linux before
     // 6.8 does.
     bool hideUniqueMountId = false;
+
+    // Test seam for kernel FAT cards, which can't be mounted everywhere:
+    // when set, every entry is taken for one on vfat, and the attribute
+    // byte's ioctls (FAT_IOCTL_GET_ATTRIBUTES / FAT_IOCTL_SET_ATTRIBUTES, told
+    // by request) go to it with the entry's path; it returns 0 or the errno.
+    std::function<int(unsigned long request, const QString& path, quint32* attrs)> fakeFatCard;
 
 private:
     // The opening every method shares: the path in its bytes, found through

@@ -1,5 +1,6 @@
 #include "platform/fsname.h"
 #include "platform/linuxblob.h"
+#include "platform/linuxcard.h"
 #include "platform/linuxops.h"
 #include "platform/parallel.h"
 
@@ -40,8 +41,8 @@ struct Names {
 // time.
 constexpr size_t kSpreadFrom = 4096;
 
-void readFlags(int fd, const QByteArray& prefix, const Names& names, QList<DirEntry>& entries, size_t from,
-               size_t to, ListAttributes which)
+void readFlags(const Sys& sys, const CardTraits& traits, int fd, const QByteArray& prefix, const QString& folderText,
+               const Names& names, QList<DirEntry>& entries, size_t from, size_t to, ListAttributes which)
 {
     for (size_t i = from; i < to; ++i) {
         DirEntry& entry = entries[qsizetype(i)];
@@ -49,6 +50,15 @@ void readFlags(int fd, const QByteArray& prefix, const Names& names, QList<DirEn
             continue; // a link has no attributes of its own
         if (which == ListAttributes::FoldersOnly && !entry.isDir)
             continue;
+        // A card's own bits where it keeps them (System Volume Information is
+        // hidden and system there), else the stored blob.
+        const QString pathText =
+            traits.attrs == CardTraits::Attrs::FatByte ? folderText + u'/' + entry.name : QString();
+        if (const auto bits = readCardBitsIn(sys, traits, fd, names.name(i), prefix, pathText)) {
+            entry.isHidden = entry.isHidden || (*bits & Attr::Hidden);
+            entry.isSystem = (*bits & Attr::System) != 0;
+            continue;
+        }
         const Blob blob = readBlobIn(fd, names.name(i), prefix);
         if (blob.decoded && (blob.decoded->validFlags & kDosValidAttrib)) {
             entry.isHidden = entry.isHidden || (blob.decoded->attributes & Attr::Hidden);
@@ -117,6 +127,7 @@ FsStatus listEntries(const Sys& sys, const Loc& folder, QList<DirEntry>* entries
     const size_t toRead = which == ListAttributes::All
                               ? count
                               : size_t(std::count_if(out.cbegin(), out.cend(), [](const DirEntry& e) { return e.isDir; }));
+    const CardTraits traits = toRead > 0 ? traitsOfFolder(sys, fd) : CardTraits();
     // A thread the system won't start leaves its share to this one.
     const ThreadStart start = [&sys, &folder](std::thread* thread, std::function<void()> body) {
         if (const int e = sys.fault("thread", folder.path))
@@ -126,7 +137,10 @@ FsStatus listEntries(const Sys& sys, const Loc& folder, QList<DirEntry>* entries
     if (toRead > 0)
         runInPieces(
             count, piecesFor(toRead, kSpreadFrom),
-            [&](size_t from, size_t to) { readFlags(fd, prefix, names, out, from, to, which); }, start);
+            [&](size_t from, size_t to) {
+                readFlags(sys, traits, fd, prefix, folder.path, names, out, from, to, which);
+            },
+            start);
     ::closedir(d);
     *entries = std::move(out);
     return {};

@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <climits>
 #include <cstdio>
+#include <sys/ioctl.h>
 #include <sys/xattr.h>
 #include <unistd.h>
 
@@ -260,6 +261,22 @@ int Sys::fsetxattr(int fd, const QString& path, const char* name, const QByteArr
 int Sys::removexattr(const Loc& loc) const
 {
     return result(::lremovexattr(pathForXattr(loc).constData(), kDosAttribName));
+}
+
+int Sys::setNamedXattr(const Loc& loc, const char* name, const QByteArray& value) const
+{
+    if (const int e = fault("setxattr", loc.path))
+        return e;
+    return result(::lsetxattr(pathForXattr(loc).constData(), name, value.constData(), size_t(value.size()), 0));
+}
+
+int Sys::fatAttributes(int fd, const QString& path, unsigned long request, quint32* attrs) const
+{
+    if (const int e = fault("ioctl", path))
+        return e;
+    if (m_fatCard)
+        return (*m_fatCard)(request, path, attrs);
+    return ::ioctl(fd, request, attrs) == 0 ? 0 : errno;
 }
 
 int lstatAt(const Loc& loc, struct stat* st)

@@ -18,6 +18,10 @@
 namespace tavil::platform::lfs {
 
 using Injector = std::function<int(const char* call, const QString& path)>;
+// Stands for a kernel FAT card's attribute byte (FAT_IOCTL_GET_ATTRIBUTES,
+// FAT_IOCTL_SET_ATTRIBUTES, told by request): reads or writes *attrs for the
+// entry at path and returns 0 or the errno the kernel would give.
+using FatCardFake = std::function<int(unsigned long request, const QString& path, quint32* attrs)>;
 
 class Fd {
 public:
@@ -78,7 +82,10 @@ QByteArray pathForXattr(const Loc& loc);
 // LinuxFileSystem::injectErrno.
 class Sys {
 public:
-    explicit Sys(const Injector& injector) : m_injector(injector) {}
+    explicit Sys(const Injector& injector, const FatCardFake* fatCard = nullptr)
+        : m_injector(injector), m_fatCard(fatCard && *fatCard ? fatCard : nullptr)
+    {
+    }
 
     int fault(const char* call, const QString& path) const
     {
@@ -107,9 +114,16 @@ public:
     int fsetxattr(int fd, const QString& path, const QByteArray& value) const; // the stored attributes
     int fsetxattr(int fd, const QString& path, const char* name, const QByteArray& value) const;
     int removexattr(const Loc& loc) const;
+    // An attribute of a file system's own (system.ntfs_attrib_be ...).
+    int setNamedXattr(const Loc& loc, const char* name, const QByteArray& value) const;
+    // The FAT attribute byte of the entry opened as fd ("ioctl" faults).
+    int fatAttributes(int fd, const QString& path, unsigned long request, quint32* attrs) const;
+    // A fake FAT card stands in for the kernel's.
+    bool fakeFatCard() const { return m_fatCard != nullptr; }
 
 private:
     const Injector& m_injector;
+    const FatCardFake* m_fatCard = nullptr;
 };
 
 // lstat of loc: 0 or errno.

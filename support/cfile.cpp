@@ -51,7 +51,8 @@ bool cFile::GetFileTimeStamp(const QString& strFileName, QDateTime& creation,
 }
 
 bool cFile::SetFileTimeStamp(const QString& strFileName, const QDateTime& dteCreateTime,
-                             const QDateTime& dteAccessTime, const QDateTime& dteWriteTime)
+                             const QDateTime& dteAccessTime, const QDateTime& dteWriteTime,
+                             platform::TimesStatus* each)
 {
     if (strFileName.isEmpty())
         return false;
@@ -68,7 +69,7 @@ bool cFile::SetFileTimeStamp(const QString& strFileName, const QDateTime& dteCre
         return false;
     return m_fs
         .writeTimes(strFileName, wholeSeconds(dteCreateTime), wholeSeconds(dteAccessTime),
-                    wholeSeconds(dteWriteTime))
+                    wholeSeconds(dteWriteTime), each)
         .ok();
 }
 

@@ -5,7 +5,8 @@
 
 namespace tavil::platform {
 class FileSystem;
-}
+struct TimesStatus;
+} // namespace tavil::platform
 
 namespace tavil::support {
 
@@ -20,9 +21,12 @@ public:
     bool GetFileTimeStamp(const QString& strFileName, QDateTime& creation,
                           QDateTime& lastAccess, QDateTime& lastWrite);
     // True when the times were written. False for a read-only file, a folder
-    // or any failure.
+    // or any failure. Each time that can be set is set; `each` (when given)
+    // tells why any other was not (a read-only file, a folder or a file that
+    // is gone is refused before anything is tried, and tells nothing there).
     bool SetFileTimeStamp(const QString& strFileName, const QDateTime& dteCreateTime,
-                          const QDateTime& dteAccessTime, const QDateTime& dteWriteTime);
+                          const QDateTime& dteAccessTime, const QDateTime& dteWriteTime,
+                          platform::TimesStatus* each = nullptr);
     // True when an entry of that path exists (never a search along PATH).
     bool CheckExistFile(const QString& strTargetFileName);
 

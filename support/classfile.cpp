@@ -92,24 +92,25 @@ bool readFlag(platform::FileSystem& fs, const QString& path, quint32 bit, Err* e
     return (attrs & bit) != 0;
 }
 
-// Reads the attributes, changes one bit and writes them back. Every failure
-// is ignored: callers set attributes and go on, whatever happened.
-void writeFlag(platform::FileSystem& fs, const QString& path, quint32 bit, bool value)
-{
-    if (path.isEmpty())
-        return;
-    quint32 attrs = 0;
-    if (!fs.readAttributes(path, &attrs).ok())
-        return;
-    if (value && (attrs & bit))
-        return; // already set: nothing to write
-    const quint32 changed = value ? (attrs | bit) : (attrs & ~bit);
-    if (changed == attrs)
-        return;
-    (void)fs.writeAttributes(path, changed & ~platform::Attr::Directory);
-}
-
 } // namespace
+
+// Reads the attributes, changes one bit and writes them back. A file that is
+// gone is passed over silently, as callers go on with the next one; any
+// other failure is kept for the caller to tell.
+void classFile::writeFlag(quint32 bit, bool value)
+{
+    m_writeStatus = FsStatus();
+    if (!m_fileName.isEmpty()) {
+        quint32 attrs = 0;
+        FsStatus st = m_fs.readAttributes(m_fileName, &attrs);
+        const quint32 changed = value ? (attrs | bit) : (attrs & ~bit);
+        if (st.ok() && changed != attrs)
+            st = m_fs.writeAttributes(m_fileName, changed & ~platform::Attr::Directory);
+        if (st.err != Err::NotFound)
+            m_writeStatus = st;
+    }
+    m_lastError = m_writeStatus.err;
+}
 
 bool classFile::Archive()
 {
@@ -118,8 +119,7 @@ bool classFile::Archive()
 
 void classFile::setArchive(bool value)
 {
-    m_lastError = Err::None;
-    writeFlag(m_fs, m_fileName, platform::Attr::Archive, value);
+    writeFlag(platform::Attr::Archive, value);
 }
 
 bool classFile::Hidden()
@@ -129,8 +129,7 @@ bool classFile::Hidden()
 
 void classFile::setHidden(bool value)
 {
-    m_lastError = Err::None;
-    writeFlag(m_fs, m_fileName, platform::Attr::Hidden, value);
+    writeFlag(platform::Attr::Hidden, value);
 }
 
 bool classFile::System()
@@ -140,8 +139,7 @@ bool classFile::System()
 
 void classFile::setSystem(bool value)
 {
-    m_lastError = Err::None;
-    writeFlag(m_fs, m_fileName, platform::Attr::System, value);
+    writeFlag(platform::Attr::System, value);
 }
 
 bool classFile::Directory()
@@ -158,8 +156,7 @@ bool classFile::ReadOnly()
 
 void classFile::setReadOnly(bool value)
 {
-    m_lastError = Err::None;
-    writeFlag(m_fs, m_fileName, platform::Attr::ReadOnly, value);
+    writeFlag(platform::Attr::ReadOnly, value);
 }
 
 bool classFile::Executable()

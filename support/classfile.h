@@ -15,7 +15,9 @@ namespace tavil::support {
 // file is not Enabled: they report it through lastError() and return their
 // empty value, so callers branch on the number as everywhere else. Trash,
 // FileCopy, Move, Rename and FirstMove report a failure of the file system
-// the same way; the attribute writers never report anything.
+// the same way. The attribute writers pass a file that is gone over
+// silently; any other failure to set the attribute they report through
+// lastError() and lastWriteStatus().
 class classFile {
 public:
     classFile(platform::FileSystem& fs, platform::Dialogs& dialogs) : m_fs(fs), m_dialogs(dialogs) {}
@@ -24,14 +26,17 @@ public:
     void setFileName(const QString& path) { m_fileName = path; }
 
     // The error of the last E member or attribute writer (Err::None when it
-    // succeeded; the writers always leave Err::None).
+    // succeeded; a writer on a file that is gone leaves Err::None).
     platform::Err lastError() const { return m_lastError; }
+    // The last attribute writer's failure with its cause (an attribute the
+    // file system refused, or can keep nowhere); ok() when it was set.
+    platform::FsStatus lastWriteStatus() const { return m_writeStatus; }
 
     bool Enabled();                 // a regular file that opens for reading
-    void setArchive(bool value);    // silent
-    void setHidden(bool value);     // silent
-    void setSystem(bool value);     // silent
-    void setReadOnly(bool value);   // silent
+    void setArchive(bool value);
+    void setHidden(bool value);
+    void setSystem(bool value);
+    void setReadOnly(bool value);
     // "yyyy/MM/dd hh:mm:ss", or "" when the time is unknown. E.
     QString CreationTime();
     QString LastWriteTime();
@@ -72,11 +77,13 @@ public:
 private:
     bool requireEnabled();
     void readVersionInfo();
+    void writeFlag(quint32 bit, bool value);
 
     platform::FileSystem& m_fs;
     platform::Dialogs& m_dialogs;
     QString m_fileName;
     platform::Err m_lastError = platform::Err::None;
+    platform::FsStatus m_writeStatus;
     quint32 m_fileType = 0, m_fileSubtype = 0, m_fileOs = 0, m_fileFlags = 0;
 };
 

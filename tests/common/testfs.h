@@ -48,9 +48,9 @@ public:
     }
     platform::FsStatus readTimes(const QString& path, platform::FileTimes* times) override;
     platform::FsStatus writeTimes(const QString& path, const QDateTime& creation, const QDateTime& lastAccess,
-                                  const QDateTime& lastWrite) override
+                                  const QDateTime& lastWrite, platform::TimesStatus* each = nullptr) override
     {
-        return real.writeTimes(path, creation, lastAccess, lastWrite);
+        return real.writeTimes(path, creation, lastAccess, lastWrite, each);
     }
     platform::FsStatus listDir(const QString& dir, QList<platform::DirEntry>* entries) override;
     platform::FsStatus listFolder(const QString& dir, QList<platform::DirEntry>* entries,

@@ -56,6 +56,26 @@ TEST(GetAllDirTest, BreadthFirstOverARealTree)
     EXPECT_EQ(panel(host, 1).value(0), QStringLiteral(u"ｻﾌﾞﾌｫﾙﾀﾞ検索中..."));
 }
 
+// On a card the hidden and system folders are those the card marks so
+// (here a kernel FAT card's attribute byte, through its stand-in): the walk
+// never enters System Volume Information.
+TEST(GetAllDirTest, CardsHiddenAndSystemFoldersAreLeftOut)
+{
+    TempDir tmp;
+    const QString root = tmp.path();
+    tmp.createDir(QStringLiteral("DCIM/100CANON"));
+    tmp.createDir(QStringLiteral("System Volume Information/sub"));
+    platform::LinuxFileSystem fs;
+    fs.fakeFatCard = [](unsigned long, const QString& path, quint32* value) {
+        // Read only: 0x16 is hidden, system and folder.
+        *value = path.endsWith(QStringLiteral("/System Volume Information")) ? 0x16 : 0x10;
+        return 0;
+    };
+    FakeHost host;
+    const QStringList result = GetAllDir(root, fs, host);
+    EXPECT_EQ(result, (QStringList{root + "/", root + "/DCIM", root + "/DCIM/100CANON"}));
+}
+
 TEST(GetAllDirTest, FolderWithoutSubfoldersGivesTheRootAlone)
 {
     TempDir tmp;

@@ -73,7 +73,8 @@ public:
     platform::FsStatus readAttributes(const QString&, quint32*) override { return unsupported(); }
     platform::FsStatus writeAttributes(const QString&, quint32) override { return unsupported(); }
     platform::FsStatus readTimes(const QString&, platform::FileTimes*) override { return unsupported(); }
-    platform::FsStatus writeTimes(const QString&, const QDateTime&, const QDateTime&, const QDateTime&) override
+    platform::FsStatus writeTimes(const QString&, const QDateTime&, const QDateTime&, const QDateTime&,
+                                  platform::TimesStatus* = nullptr) override
     {
         return unsupported();
     }

@@ -2,6 +2,9 @@
 
 #include "tests/common/fsprobe.h"
 #include "tests/common/opfixture.h"
+#include "tests/common/scopedmount.h"
+
+#include <QFile>
 
 #include <gtest/gtest.h>
 
@@ -166,6 +169,47 @@ TEST_F(SetAttributeRun, WrapUpFollowsKeepList)
         EXPECT_EQ(host.workListCleared, keep ? 0 : 1);
         EXPECT_EQ(host.fileListRefreshed, keep ? 0 : 1);
     }
+}
+
+} // namespace
+
+namespace {
+
+// On an exFAT card (exfat-fuse) hidden and read-only can be kept nowhere:
+// each file is counted and logged with the attribute and its cause, and
+// nothing on the card changes.
+class CardAttributeRun : public test::OperationTest {};
+
+TEST_F(CardAttributeRun, WhatAnExfatCardCantKeepIsTold)
+{
+    test::TempDir scratch;
+    const QString folder = scratch.createDir(u"card"_s);
+    test::ScopedCard card(test::ScopedCard::Type::Exfat, scratch.file(u"card.img"_s), folder);
+    if (!card.mounted())
+        GTEST_SKIP() << "no exfat-fuse card: " << card.problem().toStdString();
+    for (const char* name : {"IMG_0001.JPG", "IMG_0002.JPG"}) {
+        QFile f(folder + u'/' + QString::fromLatin1(name));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    }
+    auto ctx = context({u"IMG_0001.JPG"_s, u"IMG_0002.JPG"_s});
+    ctx->SourceFolder = folder;
+    ASSERT_TRUE(openLog(*ctx));
+    EXPECT_FALSE(engine::SetAttribute(*ctx, change({{0, true}, {2, true}})));
+
+    EXPECT_EQ(ctx->errCount, 2);
+    EXPECT_TRUE(dialogs.shown.isEmpty());
+    const QString cause = u"このファイルシステムではできない操作です。"_s;
+    QByteArray expected = test::kLogHeader;
+    for (const QString& name : {u"IMG_0001.JPG"_s, u"IMG_0002.JPG"_s}) {
+        const QString path = folder + u'/' + name;
+        quint32 a = 0;
+        ASSERT_TRUE(fs.readAttributes(path, &a).ok());
+        EXPECT_EQ(a, Attr::Archive);
+        expected += (path + u"\r\n\t-> "_s + path + u"(属性変更)\r\n\t読み取り専用： "_s + cause + u"\r\n\t隠しファイル： "_s
+                     + cause + u"\r\n\r\n"_s)
+                        .toUtf8();
+    }
+    EXPECT_EQ(QString::fromUtf8(logBytes()), QString::fromUtf8(expected));
 }
 
 } // namespace

@@ -362,19 +362,26 @@ TEST_F(SetTimeStampRun, AbortStopsBeforeTheFirstFile)
     EXPECT_FALSE(ctx->gCancel);
 }
 
-// A time that cannot be read leaves the file alone: no name from 1601.
-TEST_F(SetTimeStampRun, UnknownTimeLeavesTheFileAlone)
+// A time that cannot be read leaves the file alone: no name from 1601. That
+// is counted and logged (a card that keeps no creation time), never a silent
+// run that changes nothing; a file that is gone is passed over.
+TEST_F(SetTimeStampRun, UnknownTimeLeavesTheFileAloneAndTellsIt)
 {
     src.createFile("a.txt", "A", kMinute);
     fs.hideCreation = true;
     auto ctx = context({"a.txt", "gone.txt"});
+    ASSERT_TRUE(openLog(*ctx));
     SetTimeStampParams p = nameParams(true, true, true, false, false, false);
     p.TimeSource = true;
 
     EXPECT_FALSE(engine::SetTimeStamp(*ctx, p));
     EXPECT_EQ(src.list(), QStringList{"a.txt"});
     EXPECT_TRUE(dialogs.shown.isEmpty());
-    EXPECT_EQ(ctx->errCount, 0);
+    EXPECT_EQ(ctx->errCount, 1);
+    EXPECT_EQ(logBytes(), test::kLogHeader + (src.folder() + u"a.txt\r\n\t-> "_s + src.folder()
+                                        + u"a.txt(タイムスタンプ変更)\r\n\t作成日時： "
+                                          u"このファイルシステムはこの日時を記録していません。\r\n\r\n"_s)
+                                           .toUtf8());
 }
 
 TEST_F(SetTimeStampRun, SlashInASeparatorStopsBeforeAnyChange)

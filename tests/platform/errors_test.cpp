@@ -106,6 +106,7 @@ TEST(Errors, SystemReasonsAreToldInJapanese)
         {EACCES, u"アクセス権がありません。"_s},
         {EPERM, u"この操作は許可されていません。"_s},
         {EROFS, u"読み取り専用のディスクです。"_s},
+        {EOVERFLOW, u"このファイルシステムに記録できない日時です（1980年から2107年まで）。"_s},
         {EBUSY, u"使用中か、マウントされています。"_s},
         {ENAMETOOLONG, u"名前が長すぎます。"_s},
         {ESTALE, u"ネットワーク上のファイルが他で変更され、参照できなくなりました。"_s},

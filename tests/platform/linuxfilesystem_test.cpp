@@ -998,17 +998,24 @@ TEST_F(AttributesTest, WritesOnReadOnlyFileAndRestoresMode)
     EXPECT_EQ(attrs, Attr::ReadOnly | Attr::Hidden | Attr::Archive);
 }
 
-TEST_F(FileSystemTest, WithoutUserAttributesWritersChangeNothing)
+// Without user attributes hidden, system and archive can be kept nowhere:
+// they change nothing and that is told; read-only, the mode, still applies.
+TEST_F(FileSystemTest, WithoutUserAttributesWritersChangeNothingAndTellIt)
 {
     const QString f = dir.createFile(u"f.txt"_s, "x");
     faults.rule = [](const QString& call, const QString&) { return call == u"setxattr" ? EOPNOTSUPP : 0; };
-    EXPECT_TRUE(fs.writeAttributes(f, Attr::Hidden | Attr::System).ok());
+    const FsStatus st = fs.writeAttributes(f, Attr::Hidden | Attr::System);
+    EXPECT_FALSE(st.ok());
+    EXPECT_EQ(st.sysErrno, EOPNOTSUPP);
     quint32 attrs = 0;
     ASSERT_TRUE(fs.readAttributes(f, &attrs).ok());
     EXPECT_EQ(attrs, Attr::Archive);
-    // Read-only is the mode and still applies.
-    EXPECT_TRUE(fs.writeAttributes(f, Attr::ReadOnly).ok());
+    // Read-only is the mode and still applies; archive stays as it reads.
+    EXPECT_TRUE(fs.writeAttributes(f, Attr::ReadOnly | Attr::Archive).ok());
     EXPECT_EQ(lstatOf(f).st_mode & 0222, 0u);
+    // Clearing archive is told too, while read-only is cleared.
+    EXPECT_EQ(fs.writeAttributes(f, 0).sysErrno, EOPNOTSUPP);
+    EXPECT_NE(lstatOf(f).st_mode & S_IWUSR, 0u);
 }
 
 TEST_F(FileSystemTest, AttributeWriteErrorsAreReported)

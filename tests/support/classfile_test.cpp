@@ -177,6 +177,23 @@ TEST_F(ClassFileTest, ReadersReportNotFoundAndWritersStaySilent)
     EXPECT_TRUE(dialogs.shown.isEmpty());
 }
 
+// A writer the system refuses reports it with its cause; the next writer
+// starts clean.
+TEST_F(ClassFileTest, WriterReportsWhatTheSystemRefused)
+{
+    const QString file = tmp.createFile("a.txt", "x");
+    cf.setFileName(file);
+    fs.injectErrno = [](const char* call, const QString&) { return QByteArray(call) == "chmod" ? EPERM : 0; };
+    cf.setReadOnly(true);
+    EXPECT_EQ(cf.lastError(), Err::Denied);
+    EXPECT_EQ(cf.lastWriteStatus().sysErrno, EPERM);
+    EXPECT_FALSE(cf.ReadOnly());
+    fs.injectErrno = nullptr;
+    cf.setReadOnly(true);
+    EXPECT_TRUE(cf.lastWriteStatus().ok());
+    EXPECT_TRUE(cf.ReadOnly());
+}
+
 TEST_F(ClassFileTest, TimeTextsAreLocalWholeSeconds)
 {
     TzGuard tz("JST-9");
