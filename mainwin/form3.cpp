@@ -2,6 +2,7 @@
 
 #include "mainwin/inputfilters.h"
 #include "mainwin/twips.h"
+#include "platform/gui/eventhooks.h"
 #include "platform/settingsstore.h"
 #include "support/module1.h"
 #include "support/settingsschema.h"
@@ -65,8 +66,7 @@ QRadioButton* makeMark(QWidget* parent, const char* name, const QString& caption
 
 } // namespace
 
-// Enter in Text1 adds its text and selects it again for the next entry; the
-// list's keys go to List1_KeyDown before the list sees them.
+// The list's keys go to List1_KeyDown before the list sees them.
 class Form3::Keys final : public QObject {
 public:
     explicit Keys(Form3* dialog) : QObject(dialog), m_dialog(dialog) {}
@@ -74,19 +74,10 @@ public:
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
-        if (event->type() != QEvent::KeyPress)
+        if (event->type() != QEvent::KeyPress || watched != m_dialog->List1)
             return false;
         const auto* key = static_cast<QKeyEvent*>(event);
-        if (watched == m_dialog->Text1) {
-            if (key->key() != Qt::Key_Return && key->key() != Qt::Key_Enter)
-                return false;
-            m_dialog->Command1_Click();
-            m_dialog->Text1->selectAll();
-            return true;
-        }
-        if (watched == m_dialog->List1)
-            return m_dialog->List1_KeyDown(key->key(), key->modifiers());
-        return false;
+        return m_dialog->List1_KeyDown(key->key(), key->modifiers());
     }
 
 private:
@@ -162,8 +153,12 @@ void Form3::build()
 
 void Form3::wire()
 {
+    // Enter in Text1 adds its text and selects it again for the next entry.
+    platform::onEnter(Text1, this, [this] {
+        Command1_Click();
+        Text1->selectAll();
+    });
     m_keys = new Keys(this);
-    Text1->installEventFilter(m_keys);
     List1->installEventFilter(m_keys);
     connect(Command1, &QPushButton::clicked, this, &Form3::Command1_Click);
     connect(Command2, &QPushButton::clicked, this, &Form3::Command2_Click);

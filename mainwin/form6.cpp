@@ -6,9 +6,9 @@
 #include "mainwin/listrules.h"
 #include "mainwin/twips.h"
 #include "platform/gui/desktop.h"
+#include "platform/gui/eventhooks.h"
 
 #include <QEvent>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -16,29 +16,17 @@
 
 namespace tavil::mainwin {
 
-// Enter in the boxes (Text1 goes on to Text2, Text2 presses OK), and
-// Text1's lost focus. Enter never reaches a default button: there is none.
-class Form6::BoxKeys final : public QObject {
+// Text1's lost focus.
+class Form6::LeaveWatch final : public QObject {
 public:
-    explicit BoxKeys(Form6* dialog) : QObject(dialog), m_dialog(dialog) {}
+    explicit LeaveWatch(Form6* dialog) : QObject(dialog), m_dialog(dialog) {}
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
-        if (event->type() == QEvent::FocusOut && watched == m_dialog->Text1) {
+        if (event->type() == QEvent::FocusOut && watched == m_dialog->Text1)
             m_dialog->Text1_LostFocus();
-            return false;
-        }
-        if (event->type() != QEvent::KeyPress)
-            return false;
-        const int key = static_cast<QKeyEvent*>(event)->key();
-        if (key != Qt::Key_Return && key != Qt::Key_Enter)
-            return false;
-        if (watched == m_dialog->Text1)
-            m_dialog->Text2->setFocus(Qt::TabFocusReason);
-        else if (watched == m_dialog->Text2)
-            m_dialog->Command1_Click();
-        return true;
+        return false;
     }
 
 private:
@@ -56,7 +44,7 @@ Form6::~Form6()
 {
     // The boxes lose the focus while the dialog is taken down; by then this
     // is no longer a Form6 to report to.
-    delete m_keys;
+    delete m_leave;
 }
 
 void Form6::build()
@@ -103,9 +91,12 @@ void Form6::build()
 
 void Form6::wire()
 {
-    m_keys = new BoxKeys(this);
-    Text1->installEventFilter(m_keys);
-    Text2->installEventFilter(m_keys);
+    m_leave = new LeaveWatch(this);
+    Text1->installEventFilter(m_leave);
+    // Enter in the boxes: Text1 goes on to Text2, Text2 presses OK. Enter
+    // never reaches a default button: there is none.
+    platform::onEnter(Text1, this, [this] { Text2->setFocus(Qt::TabFocusReason); });
+    platform::onEnter(Text2, this, [this] { Command1_Click(); });
     connect(Command1, &QPushButton::clicked, this, &Form6::Command1_Click);
     connect(Command2, &QPushButton::clicked, this, &Form6::Command2_Click);
 }
