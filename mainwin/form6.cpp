@@ -1,6 +1,7 @@
 #include "mainwin/form6.h"
 
 #include "engine/numbers.h"
+#include "mainwin/controls.h"
 #include "mainwin/inputfilters.h"
 #include "mainwin/listentries.h"
 #include "mainwin/listrules.h"
@@ -54,31 +55,16 @@ void Form6::build()
     setWindowFlag(Qt::WindowContextHelpButtonHint, false);
     setFixedSize(twips::toPx(3720), twips::toPx(1170));
 
-    Text1 = new QLineEdit(QStringLiteral("1"), this);
-    Text1->setObjectName(QStringLiteral("Text1"));
-    Label1 = new QLabel(QStringLiteral("個ごとに"), this);
-    Label1->setObjectName(QStringLiteral("Label1"));
-    Text2 = new QLineEdit(QStringLiteral("1"), this);
-    Text2->setObjectName(QStringLiteral("Text2"));
-    Label2 = new QLabel(QStringLiteral("個挿入"), this);
-    Label2->setObjectName(QStringLiteral("Label2"));
-    Command1 = new QPushButton(QStringLiteral("OK"), this);
-    Command1->setObjectName(QStringLiteral("Command1"));
-    Command2 = new QPushButton(QStringLiteral("Cancel"), this);
-    Command2->setObjectName(QStringLiteral("Command2"));
-
-    twips::place(Text1, 180, 180, 900, 315);
-    twips::place(Label1, 1170, 210, 1080, 255);
-    twips::place(Text2, 180, 630, 900, 315);
-    twips::place(Label2, 1170, 660, 1080, 255);
-    twips::place(Command1, 2460, 150, 1080, 375);
-    twips::place(Command2, 2460, 600, 1080, 375);
-
+    Text1 = controls::edit(this, QStringLiteral("Text1"), 180, 180, 900, 315);
+    Text1->setText(QStringLiteral("1"));
+    Label1 = controls::label(this, QStringLiteral("Label1"), QStringLiteral("個ごとに"), 1170, 210, 1080, 255);
+    Text2 = controls::edit(this, QStringLiteral("Text2"), 180, 630, 900, 315);
+    Text2->setText(QStringLiteral("1"));
+    Label2 = controls::label(this, QStringLiteral("Label2"), QStringLiteral("個挿入"), 1170, 660, 1080, 255);
     // Enter belongs to the boxes, so no button may take it as the default.
-    for (QPushButton* button : {Command1, Command2}) {
-        button->setAutoDefault(false);
-        button->setDefault(false);
-    }
+    Command1 = controls::button(this, QStringLiteral("Command1"), QStringLiteral("OK"), 2460, 150, 1080, 375);
+    Command2 = controls::button(this, QStringLiteral("Command2"), QStringLiteral("Cancel"), 2460, 600, 1080, 375);
+
     for (QLineEdit* box : {Text1, Text2}) {
         filters::digitsOnly(box);
         filters::selectAllOnFocus(box);
