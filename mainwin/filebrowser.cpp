@@ -9,6 +9,7 @@
 #include "platform/dialogs.h"
 #include "platform/filesystem.h"
 #include "platform/gui/desktop.h"
+#include "platform/gui/eventhooks.h"
 #include "platform/gui/services.h"
 #include "platform/names.h"
 #include "platform/settingsstore.h"
@@ -17,9 +18,6 @@
 #include "support/namesort.h"
 #include "support/settingsschema.h"
 
-#include <QDragEnterEvent>
-#include <QDropEvent>
-#include <QKeyEvent>
 #include <QLineEdit>
 #include <QMimeData>
 #include <QSignalBlocker>
@@ -49,57 +47,6 @@ QString key(const char* name)
     return QString::fromLatin1(name);
 }
 
-// Drag and drop onto a browser control: anything dropped is taken, so that
-// a drop without a file can be answered (with a beep).
-class DropTarget final : public QObject {
-public:
-    DropTarget(QObject* parent, FileBrowser& browser) : QObject(parent), m_browser(browser) {}
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
-        switch (event->type()) {
-        case QEvent::DragEnter:
-        case QEvent::DragMove:
-            static_cast<QDropEvent*>(event)->acceptProposedAction();
-            return true;
-        case QEvent::Drop: {
-            auto* drop = static_cast<QDropEvent*>(event);
-            drop->acceptProposedAction();
-            m_browser.DropPath(drop->mimeData());
-            return true;
-        }
-        default:
-            return QObject::eventFilter(watched, event);
-        }
-    }
-
-private:
-    FileBrowser& m_browser;
-};
-
-// Enter in the pattern box, before the box itself sees it.
-class EnterKey final : public QObject {
-public:
-    EnterKey(QObject* parent, std::function<void()> onEnter) : QObject(parent), m_onEnter(std::move(onEnter)) {}
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
-        if (event->type() == QEvent::KeyPress) {
-            const int k = static_cast<QKeyEvent*>(event)->key();
-            if (k == Qt::Key_Return || k == Qt::Key_Enter) {
-                m_onEnter();
-                return true;
-            }
-        }
-        return QObject::eventFilter(watched, event);
-    }
-
-private:
-    std::function<void()> m_onEnter;
-};
-
 } // namespace
 
 FileBrowser::FileBrowser(QWidget* form, Services& services)
@@ -128,10 +75,10 @@ FileBrowser::FileBrowser(QWidget* form, Services& services)
     Combo1->setCurrentIndex(0);
     filters::refuseCharacters(Combo1, filters::kPatternCharacters);
 
-    for (QWidget* target : {static_cast<QWidget*>(Drive1), Dir1->viewport(), File1->viewport()}) {
-        target->setAcceptDrops(true);
-        target->installEventFilter(new DropTarget(target, *this));
-    }
+    // Anything dropped is taken, so that a drop without a file can be
+    // answered (with a beep).
+    for (QWidget* target : {static_cast<QWidget*>(Drive1), Dir1->viewport(), File1->viewport()})
+        platform::onDrop(target, this, [this](const QMimeData* data) { DropPath(data); });
     Dir1->setAcceptDrops(true);
     File1->setAcceptDrops(true);
 
@@ -152,8 +99,9 @@ void FileBrowser::wire()
     connect(Combo1, &QComboBox::activated, this, &FileBrowser::Combo1_Click);
     // The box keeps the focus and hands keys to its line edit past any
     // filter there; the line edit is watched for keys sent to it directly.
+    // Enter is taken before the box itself sees it.
     for (QWidget* w : {static_cast<QWidget*>(Combo1), static_cast<QWidget*>(Combo1->lineEdit())})
-        w->installEventFilter(new EnterKey(w, [this] { Combo1_Enter(); }));
+        platform::onEnter(w, this, [this] { Combo1_Enter(); });
 }
 
 // ---- the folder ---------------------------------------------------------

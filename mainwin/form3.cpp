@@ -1,7 +1,9 @@
 #include "mainwin/form3.h"
 
+#include "mainwin/controls.h"
 #include "mainwin/inputfilters.h"
 #include "mainwin/twips.h"
+#include "platform/gui/eventhooks.h"
 #include "platform/settingsstore.h"
 #include "support/module1.h"
 #include "support/settingsschema.h"
@@ -45,28 +47,9 @@ ModeInfo infoOf(Form3::Mode mode)
     return {S::FileDiv::Section, S::FileDiv::Prefix, u"区切り文字編集", true, u""};
 }
 
-QPushButton* makeButton(QWidget* parent, const char* name, const QString& caption)
-{
-    auto* button = new QPushButton(caption, parent);
-    button->setObjectName(QString::fromLatin1(name));
-    // Enter belongs to Text1: no button takes it as the default.
-    button->setAutoDefault(false);
-    button->setDefault(false);
-    return button;
-}
-
-QRadioButton* makeMark(QWidget* parent, const char* name, const QString& caption)
-{
-    auto* mark = new QRadioButton(caption, parent);
-    mark->setObjectName(QString::fromLatin1(name));
-    mark->setEnabled(false);
-    return mark;
-}
-
 } // namespace
 
-// Enter in Text1 adds its text and selects it again for the next entry; the
-// list's keys go to List1_KeyDown before the list sees them.
+// The list's keys go to List1_KeyDown before the list sees them.
 class Form3::Keys final : public QObject {
 public:
     explicit Keys(Form3* dialog) : QObject(dialog), m_dialog(dialog) {}
@@ -74,19 +57,10 @@ public:
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
-        if (event->type() != QEvent::KeyPress)
+        if (event->type() != QEvent::KeyPress || watched != m_dialog->List1)
             return false;
         const auto* key = static_cast<QKeyEvent*>(event);
-        if (watched == m_dialog->Text1) {
-            if (key->key() != Qt::Key_Return && key->key() != Qt::Key_Enter)
-                return false;
-            m_dialog->Command1_Click();
-            m_dialog->Text1->selectAll();
-            return true;
-        }
-        if (watched == m_dialog->List1)
-            return m_dialog->List1_KeyDown(key->key(), key->modifiers());
-        return false;
+        return m_dialog->List1_KeyDown(key->key(), key->modifiers());
     }
 
 private:
@@ -127,29 +101,23 @@ void Form3::build()
     List1->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     Text1 = new QLineEdit(QString::fromUtf16(info.text), this);
     Text1->setObjectName(QStringLiteral("Text1"));
-    Command1 = makeButton(this, "Command1", QStringLiteral("追加"));
-    Command2 = makeButton(this, "Command2", QStringLiteral("UP"));
-    Command3 = makeButton(this, "Command3", QStringLiteral("DOWN"));
-    Command6 = makeButton(this, "Command6", QStringLiteral("削除"));
-    Command4 = makeButton(this, "Command4", QStringLiteral("OK"));
-    Command5 = makeButton(this, "Command5", QStringLiteral("Cancel"));
-    Option1 = makeMark(this, "Option1", QStringLiteral("ﾌｧｲﾙﾊﾟﾀｰﾝ"));
-    Option2 = makeMark(this, "Option2", QStringLiteral("ショートカット"));
-    Option3 = makeMark(this, "Option3", QStringLiteral("拡張子"));
-    Option4 = makeMark(this, "Option4", QStringLiteral("区切り文字"));
+    // Enter belongs to Text1: no button takes it as the default.
+    Command1 = controls::button(this, QStringLiteral("Command1"), QStringLiteral("追加"), 2985, 2745, 1035, 360);
+    Command2 = controls::button(this, QStringLiteral("Command2"), QStringLiteral("UP"), 4200, 120, 1800, 360);
+    Command3 = controls::button(this, QStringLiteral("Command3"), QStringLiteral("DOWN"), 4200, 540, 1800, 360);
+    Command6 = controls::button(this, QStringLiteral("Command6"), QStringLiteral("削除"), 4200, 960, 1800, 360);
+    Command4 = controls::button(this, QStringLiteral("Command4"), QStringLiteral("OK"), 3000, 3420, 1380, 360);
+    Command5 = controls::button(this, QStringLiteral("Command5"), QStringLiteral("Cancel"), 4500, 3420, 1500, 360);
+    // The marks only show which list is edited.
+    Option1 = controls::radio(this, QStringLiteral("Option1"), QStringLiteral("ﾌｧｲﾙﾊﾟﾀｰﾝ"), 4200, 1440, 1800, 270);
+    Option2 = controls::radio(this, QStringLiteral("Option2"), QStringLiteral("ショートカット"), 4200, 1740, 1800, 270);
+    Option3 = controls::radio(this, QStringLiteral("Option3"), QStringLiteral("拡張子"), 4200, 2040, 1800, 270);
+    Option4 = controls::radio(this, QStringLiteral("Option4"), QStringLiteral("区切り文字"), 4200, 2340, 1800, 270);
+    for (QRadioButton* mark : {Option1, Option2, Option3, Option4})
+        mark->setEnabled(false);
 
     twips::place(List1, 120, 120, 3900, 2520);
     twips::place(Text1, 120, 2760, 2760, 330);
-    twips::place(Command1, 2985, 2745, 1035, 360);
-    twips::place(Command2, 4200, 120, 1800, 360);
-    twips::place(Command3, 4200, 540, 1800, 360);
-    twips::place(Command6, 4200, 960, 1800, 360);
-    twips::place(Option1, 4200, 1440, 1800, 270);
-    twips::place(Option2, 4200, 1740, 1800, 270);
-    twips::place(Option3, 4200, 2040, 1800, 270);
-    twips::place(Option4, 4200, 2340, 1800, 270);
-    twips::place(Command4, 3000, 3420, 1380, 360);
-    twips::place(Command5, 4500, 3420, 1500, 360);
 
     filters::refuseCharacters(Text1, filters::kPatternCharacters);
     filters::selectAllOnFocus(Text1);
@@ -162,8 +130,12 @@ void Form3::build()
 
 void Form3::wire()
 {
+    // Enter in Text1 adds its text and selects it again for the next entry.
+    platform::onEnter(Text1, this, [this] {
+        Command1_Click();
+        Text1->selectAll();
+    });
     m_keys = new Keys(this);
-    Text1->installEventFilter(m_keys);
     List1->installEventFilter(m_keys);
     connect(Command1, &QPushButton::clicked, this, &Form3::Command1_Click);
     connect(Command2, &QPushButton::clicked, this, &Form3::Command2_Click);

@@ -3,6 +3,7 @@
 #include "engine/errmsg.h"
 #include "engine/numbers.h"
 #include "engine/texts.h"
+#include "mainwin/controls.h"
 #include "mainwin/filebrowser.h"
 #include "mainwin/form1.h"
 #include "mainwin/inputfilters.h"
@@ -48,29 +49,13 @@ QString key(const char* name)
 
 QLineEdit* box(QWidget* parent, const char* name, double l, double t, double w, double h)
 {
-    auto* edit = new QLineEdit(parent);
-    edit->setObjectName(QString::fromLatin1(name));
-    twips::place(edit, l, t, w, h);
+    QLineEdit* edit = controls::edit(parent, QString::fromLatin1(name), l, t, w, h);
     filters::selectAllOnFocus(edit);
     return edit;
 }
 
-QLabel* label(QWidget* parent, const char* name, const QString& text, double l, double t, double w, double h)
-{
-    auto* l1 = new QLabel(text, parent);
-    l1->setObjectName(QString::fromLatin1(name));
-    twips::place(l1, l, t, w, h);
-    return l1;
-}
-
-QGroupBox* frame(QWidget* parent, const char* name, const QString& title, double l, double t, double w, double h)
-{
-    auto* g = new QGroupBox(title, parent);
-    g->setObjectName(QString::fromLatin1(name));
-    twips::place(g, l, t, w, h);
-    return g;
-}
-
+// Not the shared maker: these buttons take Enter while they have the focus,
+// as a dialog's buttons do.
 QPushButton* button(QWidget* parent, const char* name, const QString& text, double l, double t, double w, double h)
 {
     auto* b = new QPushButton(text, parent);
@@ -170,11 +155,11 @@ void Form5::build()
     setWindowFlag(Qt::WindowContextHelpButtonHint, false);
     setFixedSize(twips::toPx(4830), twips::toPx(3960));
 
-    Label1 = label(this, "Label1", QStringLiteral("作成先："), 120, 210, 780, 255);
+    Label1 = controls::label(this, QStringLiteral("Label1"), QStringLiteral("作成先："), 120, 210, 780, 255);
     Text1 = box(this, "Text1", 900, 180, 3300, 315);
     Command1 = button(this, "Command1", QStringLiteral("..."), 4260, 180, 435, 315);
 
-    Frame1 = frame(this, "Frame1", QStringLiteral("ﾌｫﾙﾀﾞ名"), 120, 600, 4575, 735);
+    Frame1 = controls::group(this, QStringLiteral("Frame1"), QStringLiteral("ﾌｫﾙﾀﾞ名"), 120, 600, 4575, 735);
     Text4 = box(Frame1, "Text4", 120, 300, 2100, 315);
     Text3 = box(Frame1, "Text3", 2340, 300, 2100, 315);
 
@@ -188,24 +173,24 @@ void Form5::build()
     modes->addButton(Option1);
     modes->addButton(Option2);
 
-    Label2 = label(this, "Label2", QStringLiteral("開始"), 120, 1860, 600, 255);
+    Label2 = controls::label(this, QStringLiteral("Label2"), QStringLiteral("開始"), 120, 1860, 600, 255);
     Text2 = box(this, "Text2", 720, 1830, 1200, 315);
-    Label3 = label(this, "Label3", QStringLiteral("終了"), 2100, 1860, 600, 255);
+    Label3 = controls::label(this, QStringLiteral("Label3"), QStringLiteral("終了"), 2100, 1860, 600, 255);
     Text5 = box(this, "Text5", 2700, 1830, 1200, 315);
 
-    Frame2 = frame(this, "Frame2", QStringLiteral("桁数"), 120, 2280, 1455, 690);
+    Frame2 = controls::group(this, QStringLiteral("Frame2"), QStringLiteral("桁数"), 120, 2280, 1455, 690);
     Text6 = box(Frame2, "Text6", 120, 270, 900, 315);
     UpDown2 = new UpDown(Frame2, Text6, 1, 100);
     UpDown2->setObjectName(QStringLiteral("UpDown2"));
     twips::place(UpDown2, 1020, 270, 255, 315);
 
-    Frame3 = frame(this, "Frame3", QStringLiteral("増加数"), 1680, 2280, 1455, 690);
+    Frame3 = controls::group(this, QStringLiteral("Frame3"), QStringLiteral("増加数"), 1680, 2280, 1455, 690);
     Text7 = box(Frame3, "Text7", 120, 270, 900, 315);
     UpDown1 = new UpDown(Frame3, Text7, 1, 10000);
     UpDown1->setObjectName(QStringLiteral("UpDown1"));
     twips::place(UpDown1, 1020, 270, 255, 315);
 
-    Frame4 = frame(this, "Frame4", QStringLiteral("個数"), 3240, 2280, 1455, 690);
+    Frame4 = controls::group(this, QStringLiteral("Frame4"), QStringLiteral("個数"), 3240, 2280, 1455, 690);
     Text8 = box(Frame4, "Text8", 120, 270, 900, 315);
     UpDown3 = new UpDown(Frame4, Text8, 1, 10000);
     UpDown3->setObjectName(QStringLiteral("UpDown3"));

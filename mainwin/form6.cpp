@@ -1,14 +1,15 @@
 #include "mainwin/form6.h"
 
 #include "engine/numbers.h"
+#include "mainwin/controls.h"
 #include "mainwin/inputfilters.h"
 #include "mainwin/listentries.h"
 #include "mainwin/listrules.h"
 #include "mainwin/twips.h"
 #include "platform/gui/desktop.h"
+#include "platform/gui/eventhooks.h"
 
 #include <QEvent>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -16,29 +17,17 @@
 
 namespace tavil::mainwin {
 
-// Enter in the boxes (Text1 goes on to Text2, Text2 presses OK), and
-// Text1's lost focus. Enter never reaches a default button: there is none.
-class Form6::BoxKeys final : public QObject {
+// Text1's lost focus.
+class Form6::LeaveWatch final : public QObject {
 public:
-    explicit BoxKeys(Form6* dialog) : QObject(dialog), m_dialog(dialog) {}
+    explicit LeaveWatch(Form6* dialog) : QObject(dialog), m_dialog(dialog) {}
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
-        if (event->type() == QEvent::FocusOut && watched == m_dialog->Text1) {
+        if (event->type() == QEvent::FocusOut && watched == m_dialog->Text1)
             m_dialog->Text1_LostFocus();
-            return false;
-        }
-        if (event->type() != QEvent::KeyPress)
-            return false;
-        const int key = static_cast<QKeyEvent*>(event)->key();
-        if (key != Qt::Key_Return && key != Qt::Key_Enter)
-            return false;
-        if (watched == m_dialog->Text1)
-            m_dialog->Text2->setFocus(Qt::TabFocusReason);
-        else if (watched == m_dialog->Text2)
-            m_dialog->Command1_Click();
-        return true;
+        return false;
     }
 
 private:
@@ -56,7 +45,7 @@ Form6::~Form6()
 {
     // The boxes lose the focus while the dialog is taken down; by then this
     // is no longer a Form6 to report to.
-    delete m_keys;
+    delete m_leave;
 }
 
 void Form6::build()
@@ -66,31 +55,16 @@ void Form6::build()
     setWindowFlag(Qt::WindowContextHelpButtonHint, false);
     setFixedSize(twips::toPx(3720), twips::toPx(1170));
 
-    Text1 = new QLineEdit(QStringLiteral("1"), this);
-    Text1->setObjectName(QStringLiteral("Text1"));
-    Label1 = new QLabel(QStringLiteral("個ごとに"), this);
-    Label1->setObjectName(QStringLiteral("Label1"));
-    Text2 = new QLineEdit(QStringLiteral("1"), this);
-    Text2->setObjectName(QStringLiteral("Text2"));
-    Label2 = new QLabel(QStringLiteral("個挿入"), this);
-    Label2->setObjectName(QStringLiteral("Label2"));
-    Command1 = new QPushButton(QStringLiteral("OK"), this);
-    Command1->setObjectName(QStringLiteral("Command1"));
-    Command2 = new QPushButton(QStringLiteral("Cancel"), this);
-    Command2->setObjectName(QStringLiteral("Command2"));
-
-    twips::place(Text1, 180, 180, 900, 315);
-    twips::place(Label1, 1170, 210, 1080, 255);
-    twips::place(Text2, 180, 630, 900, 315);
-    twips::place(Label2, 1170, 660, 1080, 255);
-    twips::place(Command1, 2460, 150, 1080, 375);
-    twips::place(Command2, 2460, 600, 1080, 375);
-
+    Text1 = controls::edit(this, QStringLiteral("Text1"), 180, 180, 900, 315);
+    Text1->setText(QStringLiteral("1"));
+    Label1 = controls::label(this, QStringLiteral("Label1"), QStringLiteral("個ごとに"), 1170, 210, 1080, 255);
+    Text2 = controls::edit(this, QStringLiteral("Text2"), 180, 630, 900, 315);
+    Text2->setText(QStringLiteral("1"));
+    Label2 = controls::label(this, QStringLiteral("Label2"), QStringLiteral("個挿入"), 1170, 660, 1080, 255);
     // Enter belongs to the boxes, so no button may take it as the default.
-    for (QPushButton* button : {Command1, Command2}) {
-        button->setAutoDefault(false);
-        button->setDefault(false);
-    }
+    Command1 = controls::button(this, QStringLiteral("Command1"), QStringLiteral("OK"), 2460, 150, 1080, 375);
+    Command2 = controls::button(this, QStringLiteral("Command2"), QStringLiteral("Cancel"), 2460, 600, 1080, 375);
+
     for (QLineEdit* box : {Text1, Text2}) {
         filters::digitsOnly(box);
         filters::selectAllOnFocus(box);
@@ -103,9 +77,12 @@ void Form6::build()
 
 void Form6::wire()
 {
-    m_keys = new BoxKeys(this);
-    Text1->installEventFilter(m_keys);
-    Text2->installEventFilter(m_keys);
+    m_leave = new LeaveWatch(this);
+    Text1->installEventFilter(m_leave);
+    // Enter in the boxes: Text1 goes on to Text2, Text2 presses OK. Enter
+    // never reaches a default button: there is none.
+    platform::onEnter(Text1, this, [this] { Text2->setFocus(Qt::TabFocusReason); });
+    platform::onEnter(Text2, this, [this] { Command1_Click(); });
     connect(Command1, &QPushButton::clicked, this, &Form6::Command1_Click);
     connect(Command2, &QPushButton::clicked, this, &Form6::Command2_Click);
 }

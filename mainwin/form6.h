@@ -34,7 +34,7 @@ public:
     void Command2_Click();
 
 private:
-    class BoxKeys;
+    class LeaveWatch;
 
     void build();
     void wire();
@@ -42,7 +42,7 @@ private:
 
     QListWidget* m_list;
     platform::Desktop& m_desktop;
-    BoxKeys* m_keys = nullptr;
+    LeaveWatch* m_leave = nullptr;
 };
 
 } // namespace tavil::mainwin

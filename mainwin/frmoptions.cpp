@@ -1,5 +1,6 @@
 #include "mainwin/frmoptions.h"
 
+#include "mainwin/controls.h"
 #include "mainwin/picturebox.h"
 #include "mainwin/statusarea.h"
 #include "mainwin/twips.h"
@@ -37,6 +38,7 @@ constexpr int kPageLeft = 120;
 constexpr int kPageTop = 495;
 constexpr int kPageWidth = 5850;
 constexpr int kPageHeight = 3840;
+constexpr int kCheckHeight = 270;
 constexpr int kPreviewMax = 50;
 constexpr int kPreviewMs = 200;
 
@@ -70,31 +72,6 @@ bool historyHoldsEntries(platform::SettingsStore& store, const char* section)
     bool ok = false;
     const int count = store.read(latin(section), latin(S::kCountKey), 0).trimmed().toInt(&ok);
     return ok && count > 0;
-}
-
-QCheckBox* makeCheck(QWidget* parent, const char* name, const QString& caption, double l, double t, double w)
-{
-    auto* box = new QCheckBox(caption, parent);
-    box->setObjectName(latin(name));
-    twips::place(box, l, t, w, 270);
-    return box;
-}
-
-QGroupBox* makeFrame(QWidget* parent, const char* name, const QString& title, double l, double t, double w,
-                     double h)
-{
-    auto* frame = new QGroupBox(title, parent);
-    frame->setObjectName(latin(name));
-    twips::place(frame, l, t, w, h);
-    return frame;
-}
-
-QPushButton* makeButton(QWidget* parent, const char* name, const QString& caption)
-{
-    auto* button = new QPushButton(caption, parent);
-    button->setObjectName(latin(name));
-    button->setAutoDefault(false);
-    return button;
 }
 
 } // namespace
@@ -168,10 +145,8 @@ void frmOptions::build()
     buildNumberingPage(Frame1[1]);
     buildCompletionPage(Frame1[2]);
 
-    cmdOK = makeButton(this, "cmdOK", QStringLiteral("OK"));
-    cmdCancel = makeButton(this, "cmdCancel", QStringLiteral("ｷｬﾝｾﾙ"));
-    twips::place(cmdOK, 3300, 4500, 1215, 375);
-    twips::place(cmdCancel, 4755, 4500, 1215, 375);
+    cmdOK = controls::button(this, latin("cmdOK"), QStringLiteral("OK"), 3300, 4500, 1215, 375);
+    cmdCancel = controls::button(this, latin("cmdCancel"), QStringLiteral("ｷｬﾝｾﾙ"), 4755, 4500, 1215, 375);
 
     Timer1 = new QTimer(this);
     Timer1->setObjectName(QStringLiteral("Timer1"));
@@ -179,47 +154,46 @@ void frmOptions::build()
 
 void frmOptions::buildGeneralPage(QFrame* page)
 {
-    fraPrBar = makeFrame(page, "fraPrBar", QStringLiteral("プログレスバー"), 90, 30, 2790, 1080);
-    optPrBar1 = new QRadioButton(fraPrBar);
-    optPrBar1->setObjectName(QStringLiteral("optPrBar1"));
-    twips::place(optPrBar1, 150, 360, 300, 270);
+    fraPrBar = controls::group(page, latin("fraPrBar"), QStringLiteral("プログレスバー"), 90, 30, 2790, 1080);
+    optPrBar1 = controls::radio(fraPrBar, latin("optPrBar1"), QString(), 150, 360, 300, 270);
     Picture1 = new PictureBox(fraPrBar);
     Picture1->setObjectName(QStringLiteral("Picture1"));
     twips::place(Picture1, 510, 390, 2100, 210);
-    optPrBar2 = new QRadioButton(fraPrBar);
-    optPrBar2->setObjectName(QStringLiteral("optPrBar2"));
-    twips::place(optPrBar2, 150, 720, 300, 270);
+    optPrBar2 = controls::radio(fraPrBar, latin("optPrBar2"), QString(), 150, 720, 300, 270);
     PBar = new QProgressBar(fraPrBar);
     PBar->setObjectName(QStringLiteral("PBar"));
     PBar->setTextVisible(false);
     PBar->setRange(0, kPreviewMax);
     twips::place(PBar, 510, 750, 2100, 210);
 
-    fraFileVis = makeFrame(page, "fraFileVis", QStringLiteral("ファイルの表示"), 3000, 30, 2700, 1080);
-    chkFileHidden = makeCheck(fraFileVis, "chkFileHidden", QStringLiteral("隠しファイル"), 150, 360, 2400);
-    chkFileSys = makeCheck(fraFileVis, "chkFileSys", QStringLiteral("システムファイル"), 150, 720, 2400);
+    fraFileVis = controls::group(page, latin("fraFileVis"), QStringLiteral("ファイルの表示"), 3000, 30, 2700, 1080);
+    chkFileHidden = controls::check(fraFileVis, latin("chkFileHidden"), QStringLiteral("隠しファイル"), 150, 360, 2400,
+                                    kCheckHeight);
+    chkFileSys = controls::check(fraFileVis, latin("chkFileSys"), QStringLiteral("システムファイル"), 150, 720, 2400,
+                                 kCheckHeight);
 
-    fraSelected = makeFrame(page, "fraSelected", QStringLiteral("選択ファイルの設定"), 90, 1200, 5610, 960);
-    chkSorted = makeCheck(fraSelected, "chkSorted", QStringLiteral("自動的にソートする"), 150, 300, 5310);
-    chkListClear = makeCheck(fraSelected, "chkListClear",
-                             QStringLiteral("ファイル名を変更したとき以外はリストをクリアしない"), 150, 600, 5310);
+    fraSelected = controls::group(page, latin("fraSelected"), QStringLiteral("選択ファイルの設定"), 90, 1200, 5610, 960);
+    chkSorted = controls::check(fraSelected, latin("chkSorted"), QStringLiteral("自動的にソートする"), 150, 300, 5310,
+                                kCheckHeight);
+    chkListClear = controls::check(fraSelected, latin("chkListClear"),
+                                   QStringLiteral("ファイル名を変更したとき以外はリストをクリアしない"), 150, 600, 5310,
+                                   kCheckHeight);
 
-    chkLog = makeCheck(page, "chkLog", QStringLiteral("ｴﾗｰが出たときはﾛｸﾞﾌｧｲﾙに記録する"), 90, 2280, 5610);
-    lblLogPlace = new QLabel(QStringLiteral("場所 ："), page);
-    lblLogPlace->setObjectName(QStringLiteral("lblLogPlace"));
-    twips::place(lblLogPlace, 330, 2625, 720, 255);
-    Text1 = new QLineEdit(page);
-    Text1->setObjectName(QStringLiteral("Text1"));
+    chkLog = controls::check(page, latin("chkLog"), QStringLiteral("ｴﾗｰが出たときはﾛｸﾞﾌｧｲﾙに記録する"), 90, 2280, 5610,
+                             kCheckHeight);
+    lblLogPlace = controls::label(page, latin("lblLogPlace"), QStringLiteral("場所 ："), 330, 2625, 720, 255);
+    Text1 = controls::edit(page, latin("Text1"), 1050, 2580, 4650, 330);
     Text1->setReadOnly(true); // it tells where the logs go; the place is not chosen here
-    twips::place(Text1, 1050, 2580, 4650, 330);
-    Check1 = makeCheck(page, "Check1", QStringLiteral("同名のファイルがあるときはスキップする"), 90, 2985, 5610);
-    Mesure = makeCheck(page, "Mesure", QStringLiteral("処理時間を測定する"), 90, 3270, 5610);
+    Check1 = controls::check(page, latin("Check1"), QStringLiteral("同名のファイルがあるときはスキップする"), 90, 2985, 5610,
+                             kCheckHeight);
+    Mesure = controls::check(page, latin("Mesure"), QStringLiteral("処理時間を測定する"), 90, 3270, 5610, kCheckHeight);
 }
 
 void frmOptions::buildCompletionPage(QFrame* page)
 {
-    fraAutoComp = makeFrame(page, "fraAutoComp", QStringLiteral("入力支援機能"), 90, 30, 5610, 1500);
-    chkAutoComp = makeCheck(fraAutoComp, "chkAutoComp", QStringLiteral("文字の入力支援機能を使う"), 150, 330, 5310);
+    fraAutoComp = controls::group(page, latin("fraAutoComp"), QStringLiteral("入力支援機能"), 90, 30, 5610, 1500);
+    chkAutoComp = controls::check(fraAutoComp, latin("chkAutoComp"), QStringLiteral("文字の入力支援機能を使う"), 150, 330, 5310,
+                                  kCheckHeight);
     lblAutoComp = new QLabel(QStringLiteral("入力支援機能はファイルパターンや拡張子などを入力する際、以前に入力した"
                                             "内容や登録されているものの中から近いものを表示する機能です。"),
                              fraAutoComp);
@@ -227,24 +201,19 @@ void frmOptions::buildCompletionPage(QFrame* page)
     lblAutoComp->setWordWrap(true);
     twips::place(lblAutoComp, 150, 660, 5310, 780);
 
-    fraHistory = makeFrame(page, "fraHistory", QStringLiteral("履歴のクリア"), 90, 1650, 5610, 1620);
-    Command1 = makeButton(fraHistory, "Command1", QStringLiteral("ﾌｧｲﾙﾊﾟﾀｰﾝ"));
-    Command2 = makeButton(fraHistory, "Command2", QStringLiteral("拡張子"));
-    Command3 = makeButton(fraHistory, "Command3", QStringLiteral("「連番付加」の「名前」"));
-    Command4 = makeButton(fraHistory, "Command4", QStringLiteral("「編集」のﾃｷｽﾄﾎﾞｯｸｽ"));
-    twips::place(Command1, 150, 330, 2580, 375);
-    twips::place(Command2, 2880, 330, 2580, 375);
-    twips::place(Command3, 150, 780, 2580, 375);
-    twips::place(Command4, 2880, 780, 2580, 375);
-    lblHistory = new QLabel(QStringLiteral("履歴はそれぞれ30個まで保存されます。"), fraHistory);
-    lblHistory->setObjectName(QStringLiteral("lblHistory"));
-    twips::place(lblHistory, 150, 1260, 5310, 255);
+    fraHistory = controls::group(page, latin("fraHistory"), QStringLiteral("履歴のクリア"), 90, 1650, 5610, 1620);
+    Command1 = controls::button(fraHistory, latin("Command1"), QStringLiteral("ﾌｧｲﾙﾊﾟﾀｰﾝ"), 150, 330, 2580, 375);
+    Command2 = controls::button(fraHistory, latin("Command2"), QStringLiteral("拡張子"), 2880, 330, 2580, 375);
+    Command3 = controls::button(fraHistory, latin("Command3"), QStringLiteral("「連番付加」の「名前」"), 150, 780, 2580, 375);
+    Command4 = controls::button(fraHistory, latin("Command4"), QStringLiteral("「編集」のﾃｷｽﾄﾎﾞｯｸｽ"), 2880, 780, 2580, 375);
+    lblHistory = controls::label(fraHistory, latin("lblHistory"), QStringLiteral("履歴はそれぞれ30個まで保存されます。"),
+                                 150, 1260, 5310, 255);
 }
 
 void frmOptions::buildNumberingPage(QFrame* page)
 {
-    chkDouble = makeCheck(page, "chkDouble", QStringLiteral("同名のファイルがあるときは番号を進めて続行する"), 90,
-                          150, 5610);
+    chkDouble = controls::check(page, latin("chkDouble"), QStringLiteral("同名のファイルがあるときは番号を進めて続行する"),
+                                90, 150, 5610, kCheckHeight);
 }
 
 void frmOptions::wire()

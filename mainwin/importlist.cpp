@@ -7,13 +7,13 @@
 #include "mainwin/tabpages.h"
 #include "platform/dialogs.h"
 #include "platform/gui/desktop.h"
+#include "platform/gui/eventhooks.h"
 #include "platform/gui/services.h"
 #include "platform/names.h"
 
 #include <QAction>
 #include <QComboBox>
 #include <QCoreApplication>
-#include <QDropEvent>
 #include <QFrame>
 #include <QItemSelectionModel>
 #include <QKeyEvent>
@@ -77,15 +77,6 @@ QString readFailureText(const importtext::ReadResult& result)
     return QStringLiteral("ファイルを読み込めませんでした。（システムのエラー番号 %1）").arg(result.sysErrno);
 }
 
-bool acceptsDrag(QEvent* event)
-{
-    auto* drag = static_cast<QDropEvent*>(event);
-    if (!drag->mimeData() || !drag->mimeData()->hasUrls())
-        return false;
-    drag->acceptProposedAction();
-    return true;
-}
-
 } // namespace
 
 // The list's state while it is being filled: hourglass, list greyed and
@@ -127,36 +118,7 @@ private:
     bool m_released = false;
 };
 
-// Drags and drops on one of the tab pages.
-class ImportList::DropFilter final : public QObject {
-public:
-    DropFilter(ImportList* owner, QWidget* page, int index) : QObject(page), m_owner(owner), m_index(index) {}
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
-        switch (event->type()) {
-        case QEvent::DragEnter:
-        case QEvent::DragMove:
-            return acceptsDrag(event);
-        case QEvent::Drop: {
-            auto* drop = static_cast<QDropEvent*>(event);
-            drop->acceptProposedAction();
-            if (m_owner)
-                m_owner->Frame1_OLEDragDrop(m_index, drop->mimeData());
-            return true;
-        }
-        default:
-            return QObject::eventFilter(watched, event);
-        }
-    }
-
-private:
-    QPointer<ImportList> m_owner;
-    int m_index;
-};
-
-// List4's keys, and the presses and drops on its viewport.
+// List4's keys, and the presses on its viewport.
 class ImportList::ListFilter final : public QObject {
 public:
     ListFilter(ImportList* owner, QListWidget* list) : QObject(list), m_owner(owner), m_list(list) {}
@@ -182,15 +144,6 @@ protected:
             // they were; Qt would move them to the entry under the mouse.
             return press->button() == Qt::RightButton;
         }
-        case QEvent::DragEnter:
-        case QEvent::DragMove:
-            return acceptsDrag(event);
-        case QEvent::Drop: {
-            auto* drop = static_cast<QDropEvent*>(event);
-            drop->acceptProposedAction();
-            m_owner->List4_OLEDragDrop(drop->mimeData());
-            return true;
-        }
         default:
             return false;
         }
@@ -214,14 +167,17 @@ ImportList::~ImportList()
 
 void ImportList::wire()
 {
+    // Files dropped on a tab page or on the list are imported; a drag with no
+    // file goes on to the page or the list.
     for (int i = 0; i < int(m_tabs.Frame1.size()); ++i) {
-        QFrame* page = m_tabs.Frame1[size_t(i)];
-        page->setAcceptDrops(true);
-        page->installEventFilter(new DropFilter(this, page, i));
+        platform::onDrop(m_tabs.Frame1[size_t(i)], this,
+                         [this, i](const QMimeData* data) { Frame1_OLEDragDrop(i, data); },
+                         platform::DropsTaken::FilesOnly);
     }
     QListWidget* list = m_tabs.List4;
     list->setAcceptDrops(true);
-    list->viewport()->setAcceptDrops(true);
+    platform::onDrop(list->viewport(), this, [this](const QMimeData* data) { List4_OLEDragDrop(data); },
+                     platform::DropsTaken::FilesOnly);
     auto* filter = new ListFilter(this, list);
     list->installEventFilter(filter);
     list->viewport()->installEventFilter(filter);

@@ -51,7 +51,6 @@ public:
     void List4_MouseDown(Qt::MouseButton button, const QPoint& globalPos);
 
 private:
-    class DropFilter;
     class ListFilter;
     class Lock;
 

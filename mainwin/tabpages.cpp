@@ -3,7 +3,7 @@
 #include "mainwin/inputfilters.h"
 #include "mainwin/presetbar.h"
 #include "mainwin/separators.h"
-#include "mainwin/tabpages_build.h"
+#include "mainwin/controls.h"
 #include "mainwin/twips.h"
 #include "mainwin/updown.h"
 #include "platform/gui/services.h"
@@ -166,7 +166,7 @@ void TabPages::buildStrip(QWidget* form)
     }
 
     for (int i = 0; i < 8; ++i)
-        Frame1[i] = makePage(form, tabbuild::indexed("Frame1", i));
+        Frame1[i] = makePage(form, controls::indexed("Frame1", i));
     Frame17 = makePage(form, QStringLiteral("Frame17"));
 
     chkSubDir = new QCheckBox(QStringLiteral("ｻﾌﾞﾌｫﾙﾀﾞも変更"), form);

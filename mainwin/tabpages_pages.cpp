@@ -4,7 +4,7 @@
 
 #include "mainwin/tabpages.h"
 
-#include "mainwin/tabpages_build.h"
+#include "mainwin/controls.h"
 #include "mainwin/twips.h"
 #include "mainwin/updown.h"
 
@@ -22,7 +22,7 @@
 
 namespace tavil::mainwin {
 
-using namespace tabbuild;
+using namespace controls;
 
 namespace {
 

@@ -7,7 +7,7 @@
 
 namespace tavil::quick {
 
-bool matchesPattern(const QString& name, const QString& patterns)
+bool nameMatchesAny(const QString& name, const QString& patterns)
 {
     // A box without any pattern takes nothing: deleting by an empty name
     // condition must never reach every file of the folder.
@@ -19,7 +19,7 @@ bool matchesPattern(const QString& name, const QString& patterns)
 
 QStringList FolderListing::names(platform::FileSystem& fs) const
 {
-    const auto matches = [this](const QString& name) { return matchesPattern(name, m_pattern); };
+    const auto matches = [this](const QString& name) { return nameMatchesAny(name, m_pattern); };
     QStringList out;
     if (m_path.isEmpty())
         return out;

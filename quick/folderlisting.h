@@ -27,8 +27,9 @@ private:
     QString m_pattern = QStringLiteral("*.*");
 };
 
-// The file list's patterns (support/pattern.h), except that a text without
-// any pattern takes nothing.
-bool matchesPattern(const QString& name, const QString& patterns);
+// Whether name matches any of the ";"-separated patterns, as the file list
+// reads them (support/pattern.h), except that a text without any pattern
+// takes nothing.
+bool nameMatchesAny(const QString& name, const QString& patterns);
 
 } // namespace tavil::quick

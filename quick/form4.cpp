@@ -1,6 +1,7 @@
 #include "quick/form4.h"
 
 #include "platform/gui/desktop.h"
+#include "platform/gui/eventhooks.h"
 #include "platform/gui/qtdialogs.h"
 #include "quick/droppedpaths.h"
 #include "quick/quickhost.h"
@@ -400,7 +401,7 @@ void Form4::wire()
     });
     // Enter in the pattern box deletes. The key is taken before the box sees
     // it: the box would hand it on to its line edit a second time.
-    Combo1->lineEdit()->installEventFilter(this);
+    platform::onEnter(Combo1->lineEdit(), this, [this] { mnuFileDel_Click(); });
     for (int i = 0; i < 4; ++i) {
         QCheckBox* wanted = Check3[i];
         connect(Check2[i], &QCheckBox::toggled, wanted, &QCheckBox::setEnabled);
@@ -448,19 +449,6 @@ void Form4::TabStrip1_Click()
     const QString caption = TabStrip1->tabText(TabStrip1->currentIndex());
     const int page = caption == QStringLiteral(u"属性") ? 1 : caption == QStringLiteral(u"日時") ? 2 : 0;
     m_pages->setCurrentIndex(page);
-}
-
-bool Form4::eventFilter(QObject* watched, QEvent* event)
-{
-    if (watched == Combo1->lineEdit() && event->type() == QEvent::KeyPress) {
-        const int key = static_cast<QKeyEvent*>(event)->key();
-        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-            event->accept();
-            mnuFileDel_Click();
-            return true;
-        }
-    }
-    return QDialog::eventFilter(watched, event);
 }
 
 void Form4::keyPressEvent(QKeyEvent* event)

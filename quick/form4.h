@@ -115,7 +115,6 @@ signals:
     void endProgram();
 
 protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
     void done(int result) override;
     void closeEvent(QCloseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;

@@ -177,6 +177,6 @@ TEST(QuickListing, PatternsAsUsersKnowThem)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE((c.name + u" ~ "_s + c.patterns).toStdString());
-        EXPECT_EQ(q::matchesPattern(c.name, c.patterns), c.matches);
+        EXPECT_EQ(q::nameMatchesAny(c.name, c.patterns), c.matches);
     }
 }

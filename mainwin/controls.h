@@ -17,9 +17,10 @@ class QPushButton;
 class QRadioButton;
 class QWidget;
 
-// Makers of the tab pages' controls: each one named (member name = object
-// name) and placed in twips in its parent's coordinates.
-namespace tavil::mainwin::tabbuild {
+// Makers of the windows' controls, for the tab pages and the dialogs alike:
+// each one named (member name = object name) and placed in twips in its
+// parent's coordinates.
+namespace tavil::mainwin::controls {
 
 // "Option8(0)": the object name of element i of a control array.
 QString indexed(const char* name, int i);
@@ -40,4 +41,4 @@ QFrame* plainFrame(QWidget* parent, const QString& name, double l, double t, dou
 // One exclusive choice among the buttons, whatever their parents hold.
 QButtonGroup* exclusive(QObject* owner, std::initializer_list<QAbstractButton*> buttons);
 
-} // namespace tavil::mainwin::tabbuild
+} // namespace tavil::mainwin::controls

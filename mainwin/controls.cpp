@@ -1,4 +1,4 @@
-#include "mainwin/tabpages_build.h"
+#include "mainwin/controls.h"
 
 #include "mainwin/twips.h"
 
@@ -11,7 +11,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 
-namespace tavil::mainwin::tabbuild {
+namespace tavil::mainwin::controls {
 
 namespace {
 
@@ -93,4 +93,4 @@ QButtonGroup* exclusive(QObject* owner, std::initializer_list<QAbstractButton*> 
     return choice;
 }
 
-} // namespace tavil::mainwin::tabbuild
+} // namespace tavil::mainwin::controls
