@@ -75,6 +75,13 @@ bool AddNum(RunContext& ctx, const AddNumParams& params)
     }
 
     OperationLoop loop(ctx);
+    // The texts a new name is built from, as addNumNewName uses them.
+    QStringList texts{params.NumPrefix, params.NumSuffix};
+    if (params.UnifyName)
+        texts << params.UnifiedName;
+    if (params.UnifyExtension && (params.NumberShape == 1 || params.NumberShape == 2))
+        texts << params.UnifiedExtension;
+    loop.setUserTexts(texts);
     loop.begin(n, true);
 
     qint64 number = start;

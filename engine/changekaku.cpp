@@ -49,6 +49,8 @@ bool ChangeKaku(RunContext& ctx, const ChangeKakuParams& params)
 
     RenameSpec job;
     job.showChangingStatus = true;
+    if (params.ExtensionMode == Mode::Change)
+        job.userTexts = {params.NewExtension};
     job.newName = [&params](int, const QString& oldName) -> std::optional<NewName> {
         const std::optional<QString> name = changeKakuNewName(params, oldName);
         if (!name)

@@ -2,6 +2,7 @@
 
 #include "engine/operation.h"
 #include "engine/runcontext.h"
+#include "platform/fsname.h"
 #include "platform/names.h"
 #include "support/jamap.h"
 #include "support/module1.h"
@@ -32,7 +33,7 @@ QString convertNameCase(const QString& base, int nameCase)
     case 0: {
         if (base.isEmpty())
             return base;
-        const qsizetype first = (base.size() > 1 && base[0].isHighSurrogate() && base[1].isLowSurrogate()) ? 2 : 1;
+        const qsizetype first = platform::charLengthAt(base, 0);
         return upper(base.left(first)) + lower(base.mid(first));
     }
     case 1:

@@ -159,6 +159,8 @@ bool FNameEdit(RunContext& ctx, const FNameEditParams& params)
         return true;
 
     RenameSpec job;
+    // Only the texts the mode reads: the others stay empty.
+    job.userTexts = {rule.text, rule.replacement};
     job.newName = [&rule](int, const QString& oldName) -> std::optional<NewName> {
         Err err = Err::None;
         const std::optional<QString> name = fnameEditNewName(rule, oldName, &err);

@@ -76,11 +76,16 @@ FsStatus OperationLoop::moveFile(const QString& from, const QString& to)
     return m_ctx.fs.move(from, to, copyProgress());
 }
 
+platform::NameVerdict OperationLoop::judge(const QString& newName) const
+{
+    return platform::checkNewName(newName, m_userTexts);
+}
+
 FsStatus OperationLoop::place(const QString& oldName, const QString& newName)
 {
     // Judged before anything is touched: a name with "/" would move the file
     // elsewhere, an empty one or ".." would aim at the folder itself.
-    switch (platform::checkNewName(newName)) {
+    switch (judge(newName)) {
     case platform::NameVerdict::LeaveAlone:
         return {};
     case platform::NameVerdict::Bad:
@@ -234,6 +239,7 @@ bool runRenameLoop(RunContext& ctx, const RenameSpec& job)
     const int n = job.count < 0 ? static_cast<int>(list.size())
                                  : std::min(job.count, static_cast<int>(list.size()));
     OperationLoop loop(ctx);
+    loop.setUserTexts(job.userTexts);
     loop.begin(n, job.showChangingStatus);
     for (int i = 0; i < n; ++i) {
         if (loop.abortRequested(i))

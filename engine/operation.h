@@ -3,8 +3,10 @@
 #include "engine/runcontext.h"
 #include "platform/errors.h"
 #include "platform/filesystem.h"
+#include "platform/names.h"
 
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 #include <optional>
@@ -43,11 +45,21 @@ public:
     // request is honoured. True means the operation must return True now.
     bool abortRequested(int i);
 
+    // The texts the user gave that the run's new names are built from. One
+    // holding half a character makes every new name Err::BadName: next to a
+    // byte of the old name that is not UTF-8 the half would otherwise read
+    // as another character.
+    void setUserTexts(const QStringList& texts) { m_userTexts = texts; }
+
+    // The verdict on a new bare name built from the user texts.
+    platform::NameVerdict judge(const QString& newName) const;
+
     // In place: SourceFolder & old → SourceFolder & new, never replacing.
     // Output-folder mode: an existing outFolder & new is Err::Exists, else a
     // copy. A new name that is empty, "." or ".." leaves the file alone
     // (success, nothing done); one with "/", a control character or half a
-    // character is Err::BadName before anything is touched.
+    // character, or one built from a user text holding half a character, is
+    // Err::BadName before anything is touched.
     platform::FsStatus place(const QString& oldName, const QString& newName);
 
     // A copy that keeps the window alive: the event loop runs between its
@@ -109,6 +121,7 @@ private:
 
     RunContext& m_ctx;
     QString m_abortText;
+    QStringList m_userTexts;
     platform::FolderHold m_sourceHold;
     platform::FolderHold m_outHold;
 };
@@ -126,6 +139,7 @@ struct NewName {
 struct RenameSpec {
     bool showChangingStatus = false; // "変更中..." in status panel 1
     int count = -1;                  // entries walked from the first; -1 = all of objList
+    QStringList userTexts;           // see OperationLoop::setUserTexts
     // nullopt leaves the file alone.
     std::function<std::optional<NewName>(int index, const QString& oldName)> newName;
 };

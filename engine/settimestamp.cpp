@@ -96,7 +96,7 @@ Step nameOne(OperationLoop& loop, support::cFile& cf, const QString& name,
     if (candidate.isEmpty())
         return Step::NextEntry; // a year without a four-digit form
 
-    switch (platform::checkNewName(candidate)) {
+    switch (loop.judge(candidate)) {
     case platform::NameVerdict::Bad:
         return OperationLoop::stepAfter(loop.handleError(FsStatus{Err::BadName, 0, false}, clashInfo(loop, name)));
     case platform::NameVerdict::LeaveAlone:
@@ -254,6 +254,11 @@ bool SetTimeStamp(RunContext& ctx, const SetTimeStampParams& params)
     // The lists stay usable during the pauses, so the loop works on a copy.
     const QStringList list = ctx.objList;
     OperationLoop loop(ctx);
+    // The texts that can stand next to the old base name; the separators
+    // stand between the time's digits, where the name itself shows any half
+    // character in them.
+    if (nameMode && params.AddToName)
+        loop.setUserTexts({params.TextBeforeTime, params.TextAfterTime});
     const int n = static_cast<int>(list.size());
     loop.begin(n, false);
     support::cFile cf(ctx.fs);

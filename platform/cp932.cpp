@@ -1,5 +1,7 @@
 #include "platform/cp932.h"
 
+#include "platform/fsname.h"
+
 #include <QStringDecoder>
 
 #include <unicode/ucnv.h>
@@ -18,10 +20,7 @@ template <typename F>
 void forEachCharacter(const QString& text, F f)
 {
     for (qsizetype i = 0; i < text.size();) {
-        const qsizetype n =
-            (text.at(i).isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate())
-            ? 2
-            : 1;
+        const qsizetype n = charLengthAt(text, i);
         f(i, QStringView(text).mid(i, n));
         i += n;
     }

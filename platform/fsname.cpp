@@ -113,7 +113,7 @@ bool nameToBytes(QStringView text, QByteArray* out)
             *o++ = static_cast<unsigned char>(0xC0 | (c >> 6));
             *o++ = static_cast<unsigned char>(0x80 | (c & 0x3F));
         } else if (c >= 0xD800 && c <= 0xDBFF) {
-            if (p == end || *p < 0xDC00 || *p > 0xDFFF) {
+            if (p == end || !formsPair(QChar(c), QChar(*p))) {
                 out->clear();
                 return false;
             }
@@ -140,16 +140,12 @@ bool nameToBytes(QStringView text, QByteArray* out)
 
 bool hasBrokenCharacter(QStringView text)
 {
-    for (qsizetype i = 0; i < text.size(); ++i) {
+    for (qsizetype i = 0; i < text.size(); i += charLengthAt(text, i)) {
         const char16_t c = text[i].unicode();
-        if (c >= 0xD800 && c <= 0xDBFF) {
-            if (i + 1 < text.size() && text[i + 1].isLowSurrogate())
-                ++i;
-            else
-                return true;
-        } else if (c >= 0xDC00 && c <= 0xDFFF && !isEscapedByte(c)) {
+        if (QChar::isHighSurrogate(c) && charLengthAt(text, i) == 1)
             return true;
-        }
+        if (QChar::isLowSurrogate(c) && !isEscapedByte(c))
+            return true;
     }
     return false;
 }

@@ -22,6 +22,32 @@ inline bool isEscapedByte(char16_t c)
     return c >= kEscapedByteFirst && c <= kEscapedByteLast;
 }
 
+// Where the whole characters of a text are; the one rule every place that
+// counts, cuts, searches or writes a text by character follows. A high
+// surrogate directly followed by a low one is one character, whatever the
+// low half: U+1F4F7 is held as D83D DCF7, its low half in the range of the
+// escaped bytes, and a name with it on disk must stay reachable. Every other
+// code is a character of its own: an escaped byte, or half a character. So
+// half a character directly before an escaped byte reads as another
+// character: such a text must never be made (see checkNewName).
+inline bool formsPair(QChar first, QChar second)
+{
+    return first.isHighSurrogate() && second.isLowSurrogate();
+}
+
+// The length (1 or 2 UTF-16 codes) of the character that starts at i.
+inline qsizetype charLengthAt(QStringView text, qsizetype i)
+{
+    return i + 1 < text.size() && formsPair(text[i], text[i + 1]) ? 2 : 1;
+}
+
+// True when a character starts at i, the end of the text included: i does
+// not fall between the two halves of a pair.
+inline bool isCharBoundary(QStringView text, qsizetype i)
+{
+    return i <= 0 || i >= text.size() || !formsPair(text[i - 1], text[i]);
+}
+
 // Never fails: whatever the bytes, there is a text for them.
 QString nameFromBytes(QByteArrayView bytes);
 

@@ -12,8 +12,12 @@ QString diskName(const QString& name)
     return name.left(end);
 }
 
-NameVerdict checkNewName(QStringView name)
+NameVerdict checkNewName(QStringView name, const QStringList& userTexts)
 {
+    for (const QString& text : userTexts) {
+        if (hasBrokenCharacter(text))
+            return NameVerdict::Bad;
+    }
     bool surrogates = false;
     for (const QChar c : name) {
         if (c == u'/' || c.unicode() < 0x20 || c.unicode() == 0x7f)
@@ -47,7 +51,7 @@ QString visibleName(const QString& name)
             out += QChar(char16_t(0x2421));
         } else if (isEscapedByte(c)) {
             out += QStringLiteral("\\x") + hex(uint(c - kEscapedByteFirst + 0x80), 2);
-        } else if (QChar::isHighSurrogate(c) && i + 1 < name.size() && name[i + 1].isLowSurrogate()) {
+        } else if (charLengthAt(name, i) == 2) {
             out += name[i];
             out += name[++i];
         } else if (QChar::isSurrogate(c)) {

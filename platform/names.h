@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <QStringView>
 
 namespace tavil::platform {
@@ -15,8 +16,12 @@ enum class NameVerdict {
     Bad,        // holds "/", NUL, another control character or half a character (error 52)
 };
 
-// Judges a new bare file name before any file is touched.
-NameVerdict checkNewName(QStringView name);
+// Judges a new bare file name before any file is touched. userTexts are the
+// texts the user gave that the name was built from (typed, pasted, or taken
+// from a history): one holding half a character makes the name Bad, even
+// where that half landed directly before a byte that is not UTF-8 and so
+// reads as a whole character in the name.
+NameVerdict checkNewName(QStringView name, const QStringList& userTexts = {});
 
 // A name as the user is shown it: control characters (line breaks a list may
 // hold) as their visible pictures, so a message or a log line shows where

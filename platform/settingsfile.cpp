@@ -44,6 +44,90 @@ bool isQuoted(QByteArrayView raw)
     return false;
 }
 
+// Reads up to most hex digits from raw[at]: how many there are, and their
+// value in *value.
+int hexDigits(QByteArrayView raw, qsizetype at, int most, unsigned* value)
+{
+    int digits = 0;
+    for (; digits < most && at + digits < raw.size() && hexValue(raw[at + digits]) >= 0; ++digits)
+        *value = *value * 16 + unsigned(hexValue(raw[at + digits]));
+    return digits;
+}
+
+// The escape that starts at raw[i] (a backslash): its length, and its code
+// in *decoded; 0 when the backslash starts no escape.
+qsizetype escapeAt(QByteArrayView raw, qsizetype i, char16_t* decoded)
+{
+    const qsizetype n = raw.size();
+    if (i + 1 >= n)
+        return 0;
+    const char c = raw[i + 1];
+    switch (c) {
+    case '\\': *decoded = u'\\'; return 2;
+    case '"': *decoded = u'"'; return 2;
+    case 'a': *decoded = u'\a'; return 2;
+    case 'b': *decoded = u'\b'; return 2;
+    case 'f': *decoded = u'\f'; return 2;
+    case 'n': *decoded = u'\n'; return 2;
+    case 'r': *decoded = u'\r'; return 2;
+    case 't': *decoded = u'\t'; return 2;
+    case 'v': *decoded = u'\v'; return 2;
+    case 'x': {
+        // One or two digits: a control character, or a byte of a name
+        // that is not UTF-8.
+        unsigned v = 0;
+        const int digits = hexDigits(raw, i + 2, 2, &v);
+        if (digits == 0)
+            return 0;
+        *decoded = v < 0x80 ? char16_t(v) : char16_t(kEscapedByteFirst - 0x80 + v);
+        return 2 + digits;
+    }
+    case 'u': {
+        unsigned v = 0;
+        if (hexDigits(raw, i + 2, 4, &v) < 4)
+            return 0;
+        *decoded = char16_t(v);
+        return 6;
+    }
+    default:
+        if (c >= '0' && c <= '7') {
+            unsigned v = 0;
+            int digits = 0;
+            while (digits < 3 && i + 1 + digits < n && raw[i + 1 + digits] >= '0' && raw[i + 1 + digits] <= '7') {
+                v = v * 8 + unsigned(raw[i + 1 + digits] - '0');
+                ++digits;
+            }
+            *decoded = char16_t(v);
+            return 1 + digits;
+        }
+        return 0;
+    }
+}
+
+// Half a character written as "\uD83D" directly before a byte that is not
+// UTF-8 ("\xF7", or the byte itself) has no text of its own: held together
+// the two would read as another character (U+1F4F7). Only the other half
+// written as "\uDCF7" makes one character with it. next is where the text
+// after the escape starts.
+bool halfBeforeByte(QByteArrayView raw, qsizetype next, char16_t decoded)
+{
+    if (!QChar::isHighSurrogate(decoded) || next >= raw.size())
+        return false;
+    QChar following;
+    if (raw[next] == '\\') {
+        char16_t code = 0;
+        if (next + 1 < raw.size() && raw[next + 1] == 'u')
+            return false;
+        if (escapeAt(raw, next, &code) == 0)
+            return false; // a backslash of the text
+        following = QChar(code);
+    } else {
+        // Its first character: no valid sequence is longer than 4 bytes.
+        following = nameFromBytes(raw.sliced(next, std::min<qsizetype>(4, raw.size() - next))).front();
+    }
+    return formsPair(QChar(decoded), following);
+}
+
 // The escapes of the file and nothing more: any other backslash is text.
 QString unescape(QByteArrayView raw)
 {
@@ -53,69 +137,16 @@ QString unescape(QByteArrayView raw)
     const qsizetype n = raw.size();
     const auto take = [&](qsizetype upTo) { out += nameFromBytes(raw.sliced(run, upTo - run)); };
     while (i < n) {
-        if (raw[i] != '\\' || i + 1 >= n) {
+        if (raw[i] != '\\') {
             ++i;
             continue;
         }
-        const char c = raw[i + 1];
         char16_t decoded = 0;
-        qsizetype length = 2;
-        switch (c) {
-        case '\\': decoded = u'\\'; break;
-        case '"': decoded = u'"'; break;
-        case 'a': decoded = u'\a'; break;
-        case 'b': decoded = u'\b'; break;
-        case 'f': decoded = u'\f'; break;
-        case 'n': decoded = u'\n'; break;
-        case 'r': decoded = u'\r'; break;
-        case 't': decoded = u'\t'; break;
-        case 'v': decoded = u'\v'; break;
-        case 'x': {
-            // One or two digits: a control character, or a byte of a name
-            // that is not UTF-8.
-            unsigned v = 0;
-            int digits = 0;
-            while (digits < 2 && i + 2 + digits < n && hexValue(raw[i + 2 + digits]) >= 0) {
-                v = v * 16 + unsigned(hexValue(raw[i + 2 + digits]));
-                ++digits;
-            }
-            if (digits == 0) {
-                length = 0;
-                break;
-            }
-            decoded = v < 0x80 ? char16_t(v) : char16_t(kEscapedByteFirst - 0x80 + v);
-            length = 2 + digits;
-            break;
-        }
-        case 'u': {
-            unsigned v = 0;
-            int digits = 0;
-            while (digits < 4 && i + 2 + digits < n && hexValue(raw[i + 2 + digits]) >= 0) {
-                v = v * 16 + unsigned(hexValue(raw[i + 2 + digits]));
-                ++digits;
-            }
-            if (digits < 4) {
-                length = 0;
-                break;
-            }
-            decoded = char16_t(v);
-            length = 6;
-            break;
-        }
-        default:
-            if (c >= '0' && c <= '7') {
-                unsigned v = 0;
-                int digits = 0;
-                while (digits < 3 && i + 1 + digits < n && raw[i + 1 + digits] >= '0' && raw[i + 1 + digits] <= '7') {
-                    v = v * 8 + unsigned(raw[i + 1 + digits] - '0');
-                    ++digits;
-                }
-                decoded = char16_t(v);
-                length = 1 + digits;
-            } else {
-                length = 0;
-            }
-        }
+        qsizetype length = escapeAt(raw, i, &decoded);
+        // Such an escape stays the text it is written as: nothing is lost,
+        // and no half becomes another character.
+        if (length > 0 && halfBeforeByte(raw, i + length, decoded))
+            length = 0;
         if (length == 0) {
             ++i; // a backslash that starts no escape is itself
             continue;
@@ -204,7 +235,7 @@ QByteArray encodeValue(const QString& text)
             out += "\\x";
             appendHex(out, c, 2, kLowerHex);
             run = i + 1;
-        } else if (QChar::isHighSurrogate(c) && i + 1 < n && QChar::isLowSurrogate(text[i + 1].unicode())) {
+        } else if (charLengthAt(text, i) == 2) {
             ++i; // a whole character beyond the first plane
         } else if (isEscapedByte(c)) {
             take(i);

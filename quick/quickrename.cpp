@@ -42,14 +42,15 @@ void endBlock(QuickTools& t)
     t.host.setProgressValue(0);
 }
 
-// Renames folder & oldName to folder & newName. A clash asks whether to go on;
-// any other failure ends the operation.
+// Renames folder & oldName to folder & newName, built from the user's texts
+// (a name is refused when one of them holds half a character). A clash asks
+// whether to go on; any other failure ends the operation.
 Next renameIn(QuickTools& t, const QString& folder, const QString& oldName, const QString& newName,
-              const QString& title, bool isFolder)
+              const QStringList& userTexts, const QString& title, bool isFolder)
 {
     const QString from = folder + oldName;
     const QString to = folder + newName;
-    switch (platform::checkNewName(newName)) {
+    switch (platform::checkNewName(newName, userTexts)) {
     case platform::NameVerdict::LeaveAlone:
         // "" (a dot file losing its extension) would name the folder itself,
         // ".." its parent.
@@ -115,7 +116,7 @@ void changeExtension(QuickTools& t, const QStringList& collection)
         if (t.file.Enabled()) {
             const QString folder = folderOf(entry);
             const QString newName = nameOf(pathWithExtension(entry, extension));
-            if (renameIn(t, folder, nameOf(entry), newName, texts::kExtTitle, false) == Next::Stop)
+            if (renameIn(t, folder, nameOf(entry), newName, {answer}, texts::kExtTitle, false) == Next::Stop)
                 return;
         }
         t.host.setProgressValue(int(i));
@@ -158,7 +159,7 @@ void replaceInNames(QuickTools& t, const QStringList& collection, bool filesMode
         if (take) {
             const QString name = nameOf(entry);
             if (renameIn(t, folderOf(entry), name, replacedName(name, search, replacement, filesMode),
-                         texts::kReplaceTitle, !filesMode)
+                         {search, replacement}, texts::kReplaceTitle, !filesMode)
                 == Next::Stop)
                 return;
         }

@@ -1,5 +1,7 @@
 #include "support/jamap.h"
 
+#include "platform/fsname.h"
+
 #include <iterator>
 #include <span>
 #include <string_view>
@@ -163,7 +165,7 @@ QString mapCase(const QString& text, bool upper)
     out.reserve(text.size());
     for (qsizetype i = 0; i < text.size(); ++i) {
         char32_t c = text[i].unicode();
-        if (text[i].isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate()) {
+        if (platform::charLengthAt(text, i) == 2) {
             c = QChar::surrogateToUcs4(text[i], text[i + 1]);
             ++i;
         }

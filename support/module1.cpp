@@ -1,6 +1,7 @@
 #include "support/module1.h"
 
 #include "platform/cp932.h"
+#include "platform/fsname.h"
 #include "support/jamap.h"
 #include "platform/settingsstore.h"
 #include "support/settingsschema.h"
@@ -34,7 +35,7 @@ qsizetype charOffset(const QString& text, int k)
 {
     qsizetype i = 0;
     for (int n = 0; n < k && i < text.size(); ++n)
-        i += (text[i].isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate()) ? 2 : 1;
+        i += platform::charLengthAt(text, i);
     return i;
 }
 
@@ -43,8 +44,21 @@ qsizetype charOffsetFromBack(const QString& text, int k)
 {
     qsizetype i = text.size();
     for (int n = 0; n < k && i > 0; ++n)
-        i -= (i >= 2 && text[i - 1].isLowSurrogate() && text[i - 2].isHighSurrogate()) ? 2 : 1;
+        i -= platform::isCharBoundary(text, i - 1) ? 1 : 2;
     return i;
+}
+
+// The first match at or after from that begins and ends on whole characters
+// of the text: a search for half a pair never finds that half inside one,
+// so a replacement never leaves the other half behind, where it could join
+// what comes next into another character.
+qsizetype wholeMatch(const QString& text, const QString& search, qsizetype from)
+{
+    for (qsizetype at = text.indexOf(search, from); at >= 0; at = text.indexOf(search, at + 1)) {
+        if (platform::isCharBoundary(text, at) && platform::isCharBoundary(text, at + search.size()))
+            return at;
+    }
+    return -1;
 }
 
 } // namespace
@@ -53,7 +67,7 @@ int CharCount(const QString& text)
 {
     int n = 0;
     for (qsizetype i = 0; i < text.size(); ++n)
-        i += (text[i].isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate()) ? 2 : 1;
+        i += platform::charLengthAt(text, i);
     return n;
 }
 
@@ -71,14 +85,20 @@ void ReplaceStr(QString& text, const QString& search, const QString& replacement
 {
     if (search.isEmpty())
         return; // would match at every position without end
+    qsizetype at = wholeMatch(text, search, 0);
+    if (at < 0)
+        return;
+    // Matches are found in the text as it was: inserted text is never
+    // searched, and never changes where the text's characters are.
+    QString out;
     qsizetype from = 0;
-    while (true) {
-        const qsizetype at = text.indexOf(search, from);
-        if (at < 0)
-            return;
-        text.replace(at, search.size(), replacement);
-        from = at + replacement.size();
+    for (; at >= 0; at = wholeMatch(text, search, from)) {
+        out += QStringView(text).sliced(from, at - from);
+        out += replacement;
+        from = at + search.size();
     }
+    out += QStringView(text).sliced(from);
+    text = out;
 }
 
 QString ShortenPath(const QString& path, int width)

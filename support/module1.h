@@ -28,6 +28,7 @@ QString CharLeft(const QString& text, int k);
 // The last k characters.
 QString CharRight(const QString& text, int k);
 // Replaces every occurrence, left to right, never rescanning inserted text.
+// An occurrence begins and ends on whole characters: never inside a pair.
 // An empty search text leaves the text unchanged.
 void ReplaceStr(QString& text, const QString& search, const QString& replacement);
 // Replaces folders from the left by "..." until the path fits width bytes of

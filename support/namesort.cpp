@@ -1,5 +1,7 @@
 #include "support/namesort.h"
 
+#include "platform/fsname.h"
+
 #include <QChar>
 
 #include <algorithm>
@@ -63,7 +65,7 @@ void foldInto(const QStringList& names, Keys& keys, size_t from, size_t to)
             const char16_t c = in[i];
             if (c < 0x80) {
                 out[i] = c >= u'A' && c <= u'Z' ? char16_t(c + 0x20) : c;
-            } else if (QChar::isHighSurrogate(c) && i + 1 < n && QChar::isLowSurrogate(in[i + 1])) {
+            } else if (platform::charLengthAt(name, i) == 2) {
                 const char32_t folded = QChar::toCaseFolded(QChar::surrogateToUcs4(c, in[i + 1]));
                 out[i] = QChar::highSurrogate(folded);
                 out[i + 1] = QChar::lowSurrogate(folded);

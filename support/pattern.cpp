@@ -1,5 +1,7 @@
 #include "support/pattern.h"
 
+#include "platform/fsname.h"
+
 #include <QChar>
 #include <QList>
 
@@ -17,7 +19,7 @@ constexpr char32_t kOne = 0x110001;
 char32_t characterAt(QStringView text, qsizetype& i)
 {
     const char16_t c = text[i].unicode();
-    if (QChar::isHighSurrogate(c) && i + 1 < text.size() && text[i + 1].isLowSurrogate()) {
+    if (platform::charLengthAt(text, i) == 2) {
         const char32_t both = QChar::surrogateToUcs4(c, text[i + 1].unicode());
         i += 2;
         return both;

@@ -15,6 +15,8 @@
 
 #include <functional>
 
+using namespace Qt::StringLiterals;
+
 namespace tavil::test {
 namespace {
 
@@ -394,6 +396,67 @@ TEST(ByteNameOperations, ImportJudgesTheLengthInBytesOnDisk)
             EXPECT_TRUE(b.dialogs.shown.isEmpty()) << b.dialogs.shown.value(0).text.toStdString();
             EXPECT_EQ(raw::names(bytesOf(dir.path())), QList<QByteArray>{renamed});
         }
+    }
+}
+
+// Half a character the user gave, landing directly before a byte of the
+// old name that is not UTF-8, would read as another character there
+// (D83D before the byte FF is U+1F4FF): the name is refused as a bad one
+// (52, naming it), and the file keeps its name. So is a search that would
+// take half of a whole character of the name (📷 is D83D DCF7) and leave the
+// other half as a byte.
+TEST(ByteNameOperations, HalfACharacterBeforeAByteIsABadName)
+{
+    const QString high(QChar(0xD83D));
+    const auto edit = [](engine::FNameEditParams::Mode mode, const char* position, const QString& text,
+                         const QString& replacement) {
+        engine::FNameEditParams p;
+        p.EditMode = mode;
+        p.EditPosition = QString::fromUtf8(position);
+        p.EditText = text;
+        p.ReplaceText = replacement;
+        return OperationParams(p);
+    };
+    using Mode = engine::FNameEditParams::Mode;
+    engine::AddNumParams numberFirst;
+    numberFirst.NumberShape = 2;
+    numberFirst.NumSuffix = u'-' + high;
+    engine::SetTimeStampParams stampFirst = std::get<engine::SetTimeStampParams>(stampToName());
+    stampFirst.AddPosition = true;
+    stampFirst.TextAfterTime = high;
+    struct Case {
+        const char* name;
+        QByteArray old;
+        OperationParams params;
+        QString shown; // the bad name the message names
+    };
+    const Case cases[] = {
+        {"editAddBeforeTheByte", "\xff.txt", edit(Mode::Add, "1", high, {}), u"\U0001F4FF.txt"_s},
+        {"editReplaceEndingInAHalf", "caf\xe9.txt", edit(Mode::Replace, "1", u"caf"_s, u"x"_s + high),
+         u"x\U0001F4E9.txt"_s},
+        {"editSearchEndingInAHalf", "a\xf0\x9f\x93\xb7.txt", edit(Mode::Replace, "1", u"a"_s + high, u"b"_s),
+         u"a\U0001F4F7.txt"_s},
+        {"numberingSuffixBeforeTheName", "\xff.txt", numberFirst, u"0-\U0001F4FF.txt"_s},
+        // The time-stamp tab names the file it changes, as its log does.
+        {"stampTextBeforeTheName", "\xff.txt", stampFirst, u"\\xFF.txt(タイムスタンプ変更)"_s},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        RunBench b;
+        const QByteArray folder = bytesOf(b.dir.path());
+        ASSERT_TRUE(raw::makeFile(raw::join(folder, c.old), "D"));
+        ASSERT_TRUE(raw::setTimes(raw::join(folder, c.old), localSeconds(2001, 2, 3), localSeconds(2001, 2, 3)));
+        QList<platform::DirEntry> listed;
+        ASSERT_TRUE(b.fs.listDir(b.dir.path(), &listed).ok());
+        ASSERT_EQ(listed.size(), 1);
+        b.ctx.objList = {listed[0].name};
+
+        EXPECT_TRUE(engine::runOperation(b.ctx, c.params));
+
+        ASSERT_EQ(b.dialogs.shown.size(), 1);
+        EXPECT_EQ(b.dialogs.shown[0].text,
+                  u"ｴﾗｰ番号  52 でｴﾗｰが発生しました。\rファイル名または番号が不正です。\r"_s + b.dir.folder() + c.shown);
+        EXPECT_EQ(raw::describe(raw::files(folder)), raw::describe({{c.old, "D"}}));
     }
 }
 

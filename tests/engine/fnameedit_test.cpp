@@ -296,9 +296,8 @@ TEST_F(FNameEditRun, ReplacementWithSlashStopsBeforeTheFileIsMoved)
 
 // Positions count characters as the user sees them: an emoji is one, and
 // an edit never leaves half of one. A search or a typed text that holds half
-// a pair would cut the name's emoji in two or add half a character; that
-// name has no bytes on disk and is refused with 52, naming it, before the
-// file is touched.
+// a pair would cut the name's emoji in two or add half a character: the name
+// is refused with 52, naming it, before the file is touched.
 TEST_F(FNameEditRun, EditsNeverSplitACharacter)
 {
     const QString high(QChar(0xD83D)); // the first half of 😀 (U+1F600)
@@ -323,8 +322,10 @@ TEST_F(FNameEditRun, EditsNeverSplitACharacter)
          ""},
         {"replaceAtPositionAfterTheEmoji", Mode::Replace, "2", From::Front, true, "a", "A", "😀abc.txt",
          "😀Abc.txt", ""},
+        // The search never finds the half inside the emoji; a search text
+        // holding half a character makes the name a bad one all the same.
         {"searchForHalfAPair", Mode::Replace, "1", From::Front, false, high, "x", "😀abc.txt", "😀abc.txt",
-         "x\\uDE00abc.txt"},
+         "😀abc.txt"},
         {"replaceWithHalfAPair", Mode::Replace, "1", From::Front, false, "abc", high, "😀abc.txt", "😀abc.txt",
          "😀\\uD83D.txt"},
         {"addHalfAPair", Mode::Add, "1", From::Front, false, low, "", "abc.txt", "abc.txt", "\\uDE00abc.txt"},

@@ -5,6 +5,7 @@
 #include <QSet>
 #include <QStringDecoder>
 
+#include <algorithm>
 #include <string>
 
 using namespace tavil::platform;
@@ -194,6 +195,40 @@ TEST(FsName, HasBrokenCharacter)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(hasBrokenCharacter(text(c.text)), c.broken);
+    }
+}
+
+// Where characters start: never between the halves of a pair, whatever the
+// low half; an escaped byte and half a character are characters of their own.
+TEST(FsName, CharacterBoundaries)
+{
+    const struct {
+        const char* name;
+        std::u16string_view text;
+        std::u16string_view starts; // 'x' where a character starts, '-' inside one
+    } cases[] = {
+        {"plain", u"ab", u"xx"},
+        {"pair", u"a\xD83D\xDE00" u"z", u"xx-x"},
+        {"pairWithLowHalfInEscapeRange", u"\xD83D\xDCF7", u"x-"},
+        {"escapedBytes", u"\xDCF7\xDCF7", u"xx"},
+        {"highThenPair", u"\xD83D\xD83D\xDCF7", u"xx-"},
+        {"lowThenHigh", u"\xDCF7\xD83D", u"xx"},
+        {"loneHighAtEnd", u"a\xD83D", u"xx"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString t = text(c.text);
+        std::u16string starts;
+        for (qsizetype i = 0; i < t.size(); ++i)
+            starts += isCharBoundary(t, i) ? u'x' : u'-';
+        EXPECT_EQ(starts, c.starts);
+        EXPECT_TRUE(isCharBoundary(t, t.size()));
+        qsizetype counted = 0;
+        for (qsizetype i = 0; i < t.size(); i += charLengthAt(t, i)) {
+            EXPECT_TRUE(isCharBoundary(t, i));
+            ++counted;
+        }
+        EXPECT_EQ(counted, qsizetype(std::count(c.starts.begin(), c.starts.end(), u'x')));
     }
 }
 

@@ -60,6 +60,33 @@ TEST(Names, CheckNewName)
     }
 }
 
+// A user text holding half a character makes the name built from it bad,
+// even where the name reads as whole: the half before a byte that is not
+// UTF-8 looks like a pair there (D83D before the byte F7 is 📷).
+TEST(Names, CheckNewNameJudgesTheUserTexts)
+{
+    const QChar high(0xD83D);
+    const QString byteF7(QChar(0xDCF7));
+    const struct {
+        const char* name;
+        QString in;
+        QStringList texts;
+        NameVerdict verdict;
+    } cases[] = {
+        {"halfBeforeAByte", u"caf"_s + high + byteF7 + u".txt"_s, {QString(high)}, NameVerdict::Bad},
+        {"halfAmongOthers", u"caf"_s + high + byteF7 + u".txt"_s, {u"x"_s, u"y"_s + high}, NameVerdict::Bad},
+        {"halfInAnEmptyName", u""_s, {QString(high)}, NameVerdict::Bad},
+        {"wholeTexts", u"caf\U0001F4F7.txt"_s, {u"\U0001F4F7"_s, u"caf"_s}, NameVerdict::Ok},
+        {"byteInAText", u"caf"_s + byteF7 + u".txt"_s, {byteF7}, NameVerdict::Ok},
+        {"noTexts", u"caf"_s + high + byteF7 + u".txt"_s, {}, NameVerdict::Ok},
+        {"wholeTextsLeaveAlone", u".."_s, {u"."_s}, NameVerdict::LeaveAlone},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(checkNewName(c.in, c.texts), c.verdict);
+    }
+}
+
 TEST(Names, VisibleName)
 {
     const struct {

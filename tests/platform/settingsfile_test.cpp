@@ -146,6 +146,14 @@ const RoundTrip kRoundTrips[] = {
     {"notUtf8", nameFromBytes("/tmp/caf\xE9"), "/tmp/caf\\xE9"},
     {"notUtf8ThenHexDigits", nameFromBytes("\xE9" "abc\xFF" "1"), "\\xE9abc\\xFF1"},
     {"halfACharacter", u"a"_s + QChar(0xD83D) + u"b"_s, "a\\uD83Db"},
+    // A pair whose low half lies in the escaped bytes' range is one
+    // character (📷, D83D DCF7), written whole, never as a half and a byte.
+    {"pairWithLowHalfInEscapeRange", u"\U0001F4F7.jpg"_s, "\xf0\x9f\x93\xb7.jpg"},
+    {"halfCharacterThenPairThenByte", QString(QChar(0xD83D)) + u"\U0001F4F7"_s + QChar(0xDCF7),
+     "\\uD83D\xf0\x9f\x93\xb7\\xF7"},
+    // What a hand-written half before a byte reads as (below) goes back as it
+    // was read.
+    {"halfEscapeBeforeAByteAsRead", u"\\uD83D"_s + QChar(0xDCF7), "\\\\uD83D\\xF7"},
 };
 
 TEST(SettingsFileRoundTrip, EveryTextComesBackThroughTheFileAndANewStart)
@@ -200,6 +208,15 @@ const HandWritten kHandWritten[] = {
     {"byteEscape", "caf\\xE9", nameFromBytes("caf\xE9")},
     {"rawByteNotUtf8", "caf\xE9", nameFromBytes("caf\xE9")},
     {"unicodeEscape", "\\u5199\\u771F", u"写真"_s},
+    // Half a character before a byte that is not UTF-8 never joins it into
+    // another character (D83D and the byte F7 would read as 📷): the escape
+    // stays the text it is written as. The other half written as an escape
+    // is what makes one character.
+    {"halfEscapeBeforeAByteEscape", "\\uD83D\\xF7", u"\\uD83D"_s + QChar(0xDCF7)},
+    {"halfEscapeBeforeARawByte", "\\uD83D\xF7.jpg", u"\\uD83D"_s + QChar(0xDCF7) + u".jpg"_s},
+    {"halfEscapeBeforeAsciiStaysHalf", "\\uD83Dx", QChar(0xD83D) + u"x"_s},
+    {"halfEscapeBeforeAWholePair", "\\uD83D\xf0\x9f\x93\xb7", QChar(0xD83D) + u"\U0001F4F7"_s},
+    {"bothHalvesAsEscapes", "\\uD83D\\uDCF7", u"\U0001F4F7"_s},
 };
 
 TEST(SettingsFileRoundTrip, HandWrittenLinesReadAsWrittenAndStayAsTheyAre)

@@ -206,6 +206,39 @@ TEST_F(QuickRename, ReplacementInFileNames)
     EXPECT_TRUE(dir.exists(u"x.txt"_s));
 }
 
+// Half a character in the replacement, landing before a byte of the name
+// that is not UTF-8, would read as another character there (D83D before the
+// byte E9 is U+1F4E9): the name is refused as a bad one and the file keeps
+// its bytes. A search for half of the name's 📷 never takes it apart.
+TEST_F(QuickRename, HalfACharacterBeforeAByteIsABadName)
+{
+    const QString high(QChar(0xD83D));
+    const struct {
+        const char* name;
+        QByteArray old;
+        QString search, replacement;
+        QString shown; // the bad name the message names
+    } cases[] = {
+        {"replacementEndingInAHalf", "caf\xE9.txt", u"caf"_s, u"x"_s + high, u"x\U0001F4E9.txt"_s},
+        {"searchEndingInAHalf", "a\xf0\x9f\x93\xb7.txt", u"a"_s + high, u"b"_s, u"a\U0001F4F7.txt"_s},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir here;
+        const QByteArray old = here.root() + '/' + c.old;
+        ASSERT_TRUE(raw::makeFile(old, "L"));
+        dialogs.shown.clear();
+        open();
+        dropUrls({fileUrl(old)});
+        dialogs.inputs = {c.search, c.replacement};
+        window->mnuChangeReplace_Click();
+        ASSERT_EQ(dialogs.shown.size(), 3);
+        EXPECT_EQ(dialogs.shown[2].text, u"ｴﾗｰ番号  52 でｴﾗｰが発生しました。\rファイル名または番号が不正です。\r"_s
+                                             + here.folder() + c.shown);
+        EXPECT_EQ(raw::describe(raw::files(here.root())), raw::describe({{c.old, "L"}}));
+    }
+}
+
 TEST_F(QuickRename, ReplacementAsksBothTextsAgainAfterARefusal)
 {
     const QString a = dir.createFile(u"a-1.txt"_s);
