@@ -2,7 +2,10 @@
 
 // The system-call layer under LinuxFileSystem: every call that can fail goes
 // through Sys, so a test can make it fail, and every path reaches the system
-// as a Loc, a folder descriptor and a name in it.
+// as a Loc, a folder descriptor and a name in it. The plain helpers below
+// (a descriptor, writing everything, making folders, reading a whole file)
+// are the one copy of each for every part of the program that talks to the
+// system.
 
 #include "platform/errors.h"
 
