@@ -2,9 +2,10 @@
 
 #include "engine/numbers.h"
 #include "engine/runcontext.h"
+#include "platform/linuxsys.h"
 #include "platform/names.h"
 
-#include <QDir>
+#include <QFile>
 #include <QFileInfo>
 
 namespace tavil::engine {
@@ -45,7 +46,7 @@ bool ErrorLog::open(const QString& folder, const QString& fileName)
     if (!placeAtFreeName(fileName, numbered, place).status.ok()) {
         // Only a missing folder is worth a second try; any other failure
         // (a file in the folder's place, no permission) would fail again.
-        if (QFileInfo::exists(folder) || !QDir().mkpath(folder)
+        if (QFileInfo::exists(folder) || platform::lfs::makeFolders(QFile::encodeName(folder), 0777, 0777) != 0
             || !placeAtFreeName(fileName, numbered, place).status.ok())
             return false;
     }

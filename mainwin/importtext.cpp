@@ -3,40 +3,19 @@
 #include "mainwin/separators.h"
 #include "platform/cp932.h"
 #include "platform/fsname.h"
+#include "platform/linuxsys.h"
 
 #include <QStringDecoder>
 
 #include <algorithm>
 #include <cerrno>
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 namespace tavil::mainwin::importtext {
 
 namespace {
 
 const QString kCrLf = QStringLiteral("\r\n");
-constexpr qsizetype kBlock = 64 * 1024;
 constexpr qsizetype kStepEvery = 100;
-
-// The descriptor is closed on every way out.
-class OpenFile {
-public:
-    explicit OpenFile(int fd) : m_fd(fd) {}
-    ~OpenFile()
-    {
-        if (m_fd >= 0)
-            ::close(m_fd);
-    }
-    OpenFile(const OpenFile&) = delete;
-    OpenFile& operator=(const OpenFile&) = delete;
-    int get() const { return m_fd; }
-
-private:
-    int m_fd;
-};
 
 ReadResult failureOf(int sysErrno)
 {
@@ -107,37 +86,9 @@ ReadResult readFile(const QString& path, QByteArray* out, const std::function<vo
     QByteArray bytes;
     if (!platform::nameToBytes(path, &bytes) || bytes.isEmpty())
         return {ReadFailure::Missing, ENOENT};
-    // Not blocking: a FIFO would otherwise hold the window until someone
-    // writes into it. Only a regular file is read.
-    const OpenFile file(::open(bytes.constData(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK));
-    if (file.get() < 0)
-        return failureOf(errno);
-    struct stat st {};
-    if (::fstat(file.get(), &st) != 0)
-        return failureOf(errno);
-    if (S_ISDIR(st.st_mode))
-        return {ReadFailure::Folder, EISDIR};
-    if (!S_ISREG(st.st_mode))
-        return {ReadFailure::NotAFile, 0};
-
-    QByteArray data;
-    if (st.st_size > 0)
-        data.reserve(qsizetype(st.st_size));
-    QByteArray block(kBlock, Qt::Uninitialized);
-    for (;;) {
-        const ssize_t n = ::read(file.get(), block.data(), size_t(block.size()));
-        if (n < 0) {
-            if (errno == EINTR)
-                continue;
-            return failureOf(errno);
-        }
-        if (n == 0)
-            break;
-        data.append(block.constData(), qsizetype(n));
-        if (afterBatch)
-            afterBatch();
-    }
-    *out = std::move(data);
+    bool notAFile = false;
+    if (const int e = platform::lfs::readWholeFile(bytes, out, afterBatch, &notAFile))
+        return notAFile ? ReadResult{ReadFailure::NotAFile, 0} : failureOf(e);
     return {};
 }
 

@@ -64,12 +64,17 @@ Loc folderOf(const Loc& loc)
 {
     if (loc.held())
         return Loc{loc.dirFd, QByteArrayLiteral("."), loc.path.left(loc.path.lastIndexOf(u'/')), loc.keep};
-    const qsizetype slash = loc.rel.lastIndexOf('/');
     Loc folder;
-    folder.rel = slash < 0 ? QByteArrayLiteral(".") : slash == 0 ? QByteArrayLiteral("/") : loc.rel.left(slash);
+    folder.rel = folderOf(loc.rel);
     const qsizetype textSlash = loc.path.lastIndexOf(u'/');
     folder.path = textSlash <= 0 ? QStringLiteral("/") : loc.path.left(textSlash);
     return folder;
+}
+
+QByteArray folderOf(const QByteArray& path)
+{
+    const qsizetype slash = path.lastIndexOf('/');
+    return slash < 0 ? QByteArrayLiteral(".") : slash == 0 ? QByteArrayLiteral("/") : path.left(slash);
 }
 
 Loc sibling(const Loc& loc, const QByteArray& asciiName)
@@ -105,6 +110,95 @@ void Fd::reset()
     if (m_fd >= 0)
         ::close(m_fd);
     m_fd = -1;
+}
+
+int Fd::close()
+{
+    const int fd = m_fd;
+    m_fd = -1;
+    return fd >= 0 && ::close(fd) != 0 ? errno : 0;
+}
+
+int writeAll(int fd, const char* data, size_t size, const std::function<int()>& beforeEach)
+{
+    while (size > 0) {
+        if (beforeEach) {
+            if (const int e = beforeEach())
+                return e;
+        }
+        const ssize_t n = ::write(fd, data, size);
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            return errno;
+        }
+        if (n == 0)
+            return EIO;
+        data += n;
+        size -= size_t(n);
+    }
+    return 0;
+}
+
+int makeFolders(const QByteArray& path, mode_t wayMode, mode_t lastMode, bool mayMake)
+{
+    qsizetype from = 1;
+    for (;;) {
+        const qsizetype slash = path.indexOf('/', from);
+        const QByteArray part = slash < 0 ? path : path.first(slash);
+        struct stat st {};
+        if (::stat(part.constData(), &st) == 0) {
+            if (!S_ISDIR(st.st_mode))
+                return ENOTDIR;
+        } else if (errno != ENOENT || !mayMake) {
+            return errno;
+        } else if (::mkdir(part.constData(), slash < 0 ? lastMode : wayMode) != 0 && errno != EEXIST) {
+            return errno;
+        }
+        if (slash < 0)
+            return 0;
+        from = slash + 1;
+    }
+}
+
+int readWholeFile(const QByteArray& path, QByteArray* out, const std::function<void()>& afterBlock, bool* notAFile)
+{
+    constexpr qsizetype kBlock = 64 * 1024;
+    out->clear();
+    if (notAFile)
+        *notAFile = false;
+    const Fd file(::open(path.constData(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK));
+    if (file.get() < 0)
+        return errno;
+    struct stat st {};
+    if (::fstat(file.get(), &st) != 0)
+        return errno;
+    if (S_ISDIR(st.st_mode))
+        return EISDIR;
+    if (!S_ISREG(st.st_mode)) {
+        if (notAFile)
+            *notAFile = true;
+        return EINVAL;
+    }
+    QByteArray data;
+    if (st.st_size > 0)
+        data.reserve(qsizetype(st.st_size));
+    QByteArray block(kBlock, Qt::Uninitialized);
+    for (;;) {
+        const ssize_t n = ::read(file.get(), block.data(), size_t(block.size()));
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            return errno;
+        }
+        if (n == 0)
+            break;
+        data.append(block.constData(), qsizetype(n));
+        if (afterBlock)
+            afterBlock();
+    }
+    *out = std::move(data);
+    return 0;
 }
 
 int Sys::renameNoReplace(const Loc& from, const Loc& to) const
@@ -181,21 +275,7 @@ int Sys::open(const Loc& loc, int flags, mode_t mode, int* fd) const
 
 int Sys::writeAll(int fd, const QString& path, const char* data, size_t size) const
 {
-    while (size > 0) {
-        if (const int e = fault("write", path))
-            return e;
-        const ssize_t n = ::write(fd, data, size);
-        if (n < 0) {
-            if (errno == EINTR)
-                continue;
-            return errno;
-        }
-        if (n == 0)
-            return EIO;
-        data += n;
-        size -= size_t(n);
-    }
-    return 0;
+    return lfs::writeAll(fd, data, size, [&] { return fault("write", path); });
 }
 
 int Sys::fsync(int fd, const QString& path) const

@@ -2,7 +2,10 @@
 
 // The system-call layer under LinuxFileSystem: every call that can fail goes
 // through Sys, so a test can make it fail, and every path reaches the system
-// as a Loc, a folder descriptor and a name in it.
+// as a Loc, a folder descriptor and a name in it. The plain helpers below
+// (a descriptor, writing everything, making folders, reading a whole file)
+// are the one copy of each for every part of the program that talks to the
+// system.
 
 #include "platform/errors.h"
 
@@ -38,6 +41,9 @@ public:
         return &m_fd;
     }
     void reset();
+    // Closes now, with the error the close reports (some file systems tell
+    // a full disk only here): 0 or errno.
+    int close();
 
 private:
     int m_fd = -1;
@@ -66,6 +72,8 @@ int openDeepFolder(Loc* loc);
 
 // The folder that holds loc, as a Loc of its own.
 Loc folderOf(const Loc& loc);
+// The folder part of a path: "." for a bare name, "/" for an entry of the root.
+QByteArray folderOf(const QByteArray& path);
 // A name beside loc, in the same folder; an ASCII name (the temporary names
 // of copies).
 Loc sibling(const Loc& loc, const QByteArray& asciiName);
@@ -125,6 +133,26 @@ private:
     const Injector& m_injector;
     const FatCardFake* m_fatCard = nullptr;
 };
+
+// Writes everything, through short writes and interruptions: 0 or errno.
+// beforeEach, where given, runs before every write and stops it with the
+// errno it returns.
+int writeAll(int fd, const char* data, size_t size, const std::function<int()>& beforeEach = {});
+
+// Makes the folder at path and every folder missing on the way to it: those
+// on the way with wayMode, the last with lastMode. Where mayMake is false,
+// only looks that they are all there. 0, ENOTDIR where a part is not a
+// folder, or the errno of the step that failed.
+int makeFolders(const QByteArray& path, mode_t wayMode, mode_t lastMode, bool mayMake = true);
+
+// The whole content of the regular file at path, read in blocks (afterBlock
+// runs after each), into *out only when all of it was read. Opened without
+// blocking: a FIFO would otherwise hold the caller until someone writes into
+// it. 0 or errno: EISDIR for a folder, EINVAL for anything else that is not
+// a regular file (a FIFO, a socket, a device: it may never end), and then
+// *notAFile, where given, is set.
+int readWholeFile(const QByteArray& path, QByteArray* out, const std::function<void()>& afterBlock = {},
+                  bool* notAFile = nullptr);
 
 // lstat of loc: 0 or errno.
 int lstatAt(const Loc& loc, struct stat* st);

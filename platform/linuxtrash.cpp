@@ -45,22 +45,6 @@ QByteArray dataHome()
     return home + "/.local/share";
 }
 
-// Makes the folder and its missing parents; 0 or errno.
-int makePath(const QByteArray& path, mode_t lastMode)
-{
-    struct stat st;
-    if (::stat(path.constData(), &st) == 0)
-        return S_ISDIR(st.st_mode) ? 0 : ENOTDIR;
-    const qsizetype slash = path.lastIndexOf('/');
-    if (slash > 0) {
-        if (const int e = makePath(path.left(slash), 0755))
-            return e;
-    }
-    if (::mkdir(path.constData(), lastMode) != 0 && errno != EEXIST)
-        return errno;
-    return 0;
-}
-
 // A trash folder that is a real folder of this user, not a link.
 bool ownTrashFolder(const QByteArray& path)
 {
@@ -169,9 +153,9 @@ int trashInto(const Sys& sys, const Loc& loc, const QByteArray& absolutePath, co
 {
     const QByteArray files = trash.folder + "/files";
     const QByteArray info = trash.folder + "/info";
-    if (const int e = makePath(files, 0700))
+    if (const int e = makeFolders(files, 0755, 0700))
         return e;
-    if (const int e = makePath(info, 0700))
+    if (const int e = makeFolders(info, 0755, 0700))
         return e;
 
     QByteArray recorded = absolutePath;
@@ -222,7 +206,7 @@ FsStatus trashEntry(const Sys& sys, const Loc& loc)
         return FsStatus{Err::BadName, 0, false};
 
     const QByteArray data = dataHome();
-    if (!data.isEmpty() && makePath(data, 0700) == 0) {
+    if (!data.isEmpty() && makeFolders(data, 0755, 0700) == 0) {
         struct stat home;
         if (::stat(data.constData(), &home) == 0 && home.st_dev == st.st_dev) {
             // A file of the data folder's own volume has that one trash: when

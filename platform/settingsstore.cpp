@@ -3,6 +3,7 @@
 #include "platform/dialogs.h"
 #include "platform/errors.h"
 #include "platform/fsname.h"
+#include "platform/linuxsys.h"
 #include "platform/names.h"
 #include "platform/settingsfile.h"
 
@@ -26,6 +27,8 @@ namespace tavil::platform {
 
 namespace {
 
+using lfs::Fd;
+
 // The folder of the user's settings, by its bytes: the environment may hold
 // a name that is not UTF-8. A relative XDG_CONFIG_HOME is not used.
 QString defaultPath()
@@ -47,38 +50,6 @@ QByteArray bytesOf(const QString& path)
         out.clear();
     return out;
 }
-
-QByteArray folderOf(const QByteArray& path)
-{
-    const qsizetype slash = path.lastIndexOf('/');
-    if (slash <= 0)
-        return slash == 0 ? QByteArrayLiteral("/") : QByteArrayLiteral(".");
-    return path.first(slash);
-}
-
-class Fd {
-public:
-    explicit Fd(int fd = -1) : m_fd(fd) {}
-    ~Fd()
-    {
-        if (m_fd >= 0)
-            ::close(m_fd);
-    }
-    Fd(const Fd&) = delete;
-    Fd& operator=(const Fd&) = delete;
-    int get() const { return m_fd; }
-    // Closes now, with the error the close reports (some file systems tell
-    // a full disk only here).
-    int close()
-    {
-        const int fd = m_fd;
-        m_fd = -1;
-        return fd >= 0 && ::close(fd) != 0 ? errno : 0;
-    }
-
-private:
-    int m_fd;
-};
 
 // A save's temporary file is ".<name>.tavil-save-XXXXXX" beside the file it
 // takes the place of, and its writer holds a lock on it (flock) until the
@@ -239,7 +210,7 @@ struct QtSettingsStore::Private {
         int e = fault("read", path);
         QByteArray bytes;
         if (e == 0)
-            e = readAll(file, &bytes);
+            e = file.isEmpty() ? EINVAL : lfs::readWholeFile(file, &bytes);
         // Nothing there yet is the first start, not a failure; a file in the
         // folder's place shows when the settings are written.
         if (e == ENOENT || e == ENOTDIR)
@@ -250,33 +221,6 @@ struct QtSettingsStore::Private {
             return;
         }
         doc = settingsfile::Document::parse(bytes);
-    }
-
-    static int readAll(const QByteArray& file, QByteArray* out)
-    {
-        if (file.isEmpty())
-            return EINVAL;
-        Fd fd(::open(file.constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY));
-        if (fd.get() < 0)
-            return errno;
-        struct stat st {};
-        if (::fstat(fd.get(), &st) != 0)
-            return errno;
-        if (S_ISDIR(st.st_mode))
-            return EISDIR;
-        if (!S_ISREG(st.st_mode))
-            return EINVAL; // a pipe or a device is never the settings
-        char buf[65536];
-        for (;;) {
-            const ssize_t n = ::read(fd.get(), buf, sizeof buf);
-            if (n < 0 && errno == EINTR)
-                continue;
-            if (n < 0)
-                return errno;
-            if (n == 0)
-                return 0;
-            out->append(buf, n);
-        }
     }
 
     // Where the links at file lead: the file itself when it is no link, else
@@ -306,7 +250,7 @@ struct QtSettingsStore::Private {
             if (n == 0 || n >= ssize_t(sizeof target))
                 return n == 0 ? ENOENT : ENAMETOOLONG;
             const QByteArray t(target, n);
-            at = t.startsWith('/') ? t : folderOf(at) + '/' + t;
+            at = t.startsWith('/') ? t : lfs::folderOf(at) + '/' + t;
         }
         *end = at;
         return 0;
@@ -318,37 +262,7 @@ struct QtSettingsStore::Private {
     {
         if (const int e = fault("folder", nameFromBytes(folder)))
             return e;
-        qsizetype from = 1;
-        for (;;) {
-            const qsizetype slash = folder.indexOf('/', from);
-            const QByteArray part = slash < 0 ? folder : folder.first(slash);
-            struct stat st {};
-            if (::stat(part.constData(), &st) == 0) {
-                if (!S_ISDIR(st.st_mode))
-                    return ENOTDIR;
-            } else if (errno != ENOENT || !mayMake) {
-                return errno;
-            } else if (::mkdir(part.constData(), 0700) != 0 && errno != EEXIST) {
-                return errno;
-            }
-            if (slash < 0)
-                return 0;
-            from = slash + 1;
-        }
-    }
-
-    static int writeAll(int fd, const QByteArray& data)
-    {
-        qsizetype done = 0;
-        while (done < data.size()) {
-            const ssize_t n = ::write(fd, data.constData() + done, size_t(data.size() - done));
-            if (n < 0 && errno == EINTR)
-                continue;
-            if (n < 0)
-                return errno;
-            done += n;
-        }
-        return 0;
+        return lfs::makeFolders(folder, 0700, 0700, mayMake);
     }
 
     // Returns the step that failed and its errno, or nullptr.
@@ -366,7 +280,7 @@ struct QtSettingsStore::Private {
         int links = 0;
         if ((*sysErrno = chainEnd(file, &target, &links)) != 0)
             return "link";
-        const QByteArray folder = folderOf(target);
+        const QByteArray folder = lfs::folderOf(target);
         // The program's own folder is made on the first start; a folder a
         // link leads to is the user's (a volume not mounted yet, a dotfiles
         // folder somewhere else) and is never made in its stead.
@@ -402,7 +316,7 @@ struct QtSettingsStore::Private {
         const Fd lock(::fcntl(fd.get(), F_DUPFD_CLOEXEC, 0));
         const char* step = nullptr;
         const QByteArray data = doc.serialize();
-        if ((*sysErrno = fault("write", path)) != 0 || (*sysErrno = writeAll(fd.get(), data)) != 0)
+        if ((*sysErrno = fault("write", path)) != 0 || (*sysErrno = lfs::writeAll(fd.get(), data.constData(), size_t(data.size()))) != 0)
             step = "write";
         else if (::fchmod(fd.get(), mode) != 0)
             *sysErrno = errno, step = "write";
