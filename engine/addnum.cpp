@@ -5,7 +5,7 @@
 #include "engine/operation.h"
 #include "engine/runcontext.h"
 #include "platform/dialogs.h"
-#include "support/module1.h"
+#include "support/namesplit.h"
 
 #include <limits>
 

@@ -3,7 +3,7 @@
 #include "engine/operation.h"
 #include "engine/runcontext.h"
 #include "platform/dialogs.h"
-#include "support/module1.h"
+#include "support/namesplit.h"
 
 namespace tavil::engine {
 

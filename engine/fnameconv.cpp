@@ -5,7 +5,8 @@
 #include "platform/fsname.h"
 #include "platform/names.h"
 #include "support/jamap.h"
-#include "support/module1.h"
+#include "support/kanamarks.h"
+#include "support/namesplit.h"
 
 namespace tavil::engine {
 

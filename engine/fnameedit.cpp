@@ -4,7 +4,8 @@
 #include "engine/numbers.h"
 #include "engine/operation.h"
 #include "engine/runcontext.h"
-#include "support/module1.h"
+#include "support/charcount.h"
+#include "support/namesplit.h"
 
 namespace tavil::engine {
 

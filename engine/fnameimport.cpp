@@ -6,7 +6,7 @@
 #include "platform/dialogs.h"
 #include "platform/fsname.h"
 #include "platform/names.h"
-#include "support/module1.h"
+#include "support/namesplit.h"
 
 #include <algorithm>
 

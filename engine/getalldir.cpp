@@ -3,7 +3,7 @@
 #include "engine/runcontext.h"
 #include "platform/filesystem.h"
 #include "platform/names.h"
-#include "support/module1.h"
+#include "support/shortenpath.h"
 
 #include <QList>
 #include <QSet>

@@ -7,7 +7,7 @@
 #include "platform/clock.h"
 #include "platform/dialogs.h"
 #include "platform/names.h"
-#include "support/module1.h"
+#include "support/shortenpath.h"
 
 #include <QScopeGuard>
 

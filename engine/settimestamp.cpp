@@ -7,7 +7,7 @@
 #include "platform/filesystem.h"
 #include "platform/names.h"
 #include "support/cfile.h"
-#include "support/module1.h"
+#include "support/namesplit.h"
 
 namespace tavil::engine {
 

@@ -5,8 +5,8 @@
 #include "mainwin/tabpages.h"
 #include "mainwin/twips.h"
 #include "platform/gui/services.h"
-#include "support/module1.h"
 #include "support/settingsschema.h"
+#include "support/storedlists.h"
 
 #include <QAction>
 #include <QApplication>

@@ -14,9 +14,9 @@
 #include "platform/names.h"
 #include "platform/settingsstore.h"
 #include "platform/volumes.h"
-#include "support/module1.h"
 #include "support/namesort.h"
 #include "support/settingsschema.h"
+#include "support/storedlists.h"
 
 #include <QLineEdit>
 #include <QMimeData>

@@ -5,8 +5,8 @@
 #include "mainwin/twips.h"
 #include "platform/gui/eventhooks.h"
 #include "platform/settingsstore.h"
-#include "support/module1.h"
 #include "support/settingsschema.h"
+#include "support/storedlists.h"
 
 #include <QEvent>
 #include <QKeyEvent>

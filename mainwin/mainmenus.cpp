@@ -20,8 +20,8 @@
 #include "platform/names.h"
 #include "platform/settingsstore.h"
 #include "platform/volumes.h"
-#include "support/module1.h"
 #include "support/settingsschema.h"
+#include "support/storedlists.h"
 
 #include <QComboBox>
 #include <QMainWindow>

@@ -6,8 +6,8 @@
 #include "engine/settimestamp.h"
 #include "platform/gui/services.h"
 #include "platform/settingsstore.h"
-#include "support/module1.h"
 #include "support/settingsschema.h"
+#include "support/storedlists.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -1,6 +1,6 @@
 #include "quick/quicknames.h"
 
-#include "support/module1.h"
+#include "support/charcount.h"
 
 namespace tavil::quick {
 

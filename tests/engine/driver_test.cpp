@@ -3,7 +3,7 @@
 #include "engine/errlog.h"
 #include "engine/operation.h"
 #include "platform/linuxfilesystem.h"
-#include "support/module1.h"
+#include "support/shortenpath.h"
 #include "tests/common/fakes.h"
 #include "tests/common/tempdir.h"
 #include "tests/engine/fakedriverhost.h"

@@ -1,5 +1,5 @@
 #include "platform/settingsstore.h"
-#include "support/module1.h"
+#include "support/storedlists.h"
 
 #include <gtest/gtest.h>
 
