@@ -214,6 +214,14 @@ FsStatus LinuxFileSystem::locateTarget(const QString& path, Loc* loc) const
     return locate(p.left(end).toString(), loc);
 }
 
+FsStatus LinuxFileSystem::locateSourceAndTarget(const QString& from, const QString& to, Loc* source,
+                                                Loc* target) const
+{
+    if (const FsStatus st = locate(from, source); !st.ok())
+        return st;
+    return locateTarget(to, target);
+}
+
 FolderHold LinuxFileSystem::holdFolder(const QString& folder)
 {
     const QString key = withoutTrailingSeparators(folder).toString();
@@ -353,9 +361,7 @@ bool LinuxFileSystem::openable(const QString& path)
 FsStatus LinuxFileSystem::rename(const QString& from, const QString& to)
 {
     Loc source, target;
-    if (const FsStatus st = locate(from, &source); !st.ok())
-        return st;
-    if (const FsStatus st = locateTarget(to, &target); !st.ok())
+    if (const FsStatus st = locateSourceAndTarget(from, to, &source, &target); !st.ok())
         return st;
     return refusedName(lfs::renameEntry(Sys(injectErrno), source, target), &source, target);
 }
@@ -363,9 +369,7 @@ FsStatus LinuxFileSystem::rename(const QString& from, const QString& to)
 FsStatus LinuxFileSystem::copy(const QString& from, const QString& to, const CopyProgress& progress)
 {
     Loc source, target;
-    if (const FsStatus st = locate(from, &source); !st.ok())
-        return st;
-    if (const FsStatus st = locateTarget(to, &target); !st.ok())
+    if (const FsStatus st = locateSourceAndTarget(from, to, &source, &target); !st.ok())
         return st;
     return refusedName(lfs::copyEntry(Sys(injectErrno), source, target, lfs::CopyOptions{false, &progress}),
                        &source, target);
@@ -374,9 +378,7 @@ FsStatus LinuxFileSystem::copy(const QString& from, const QString& to, const Cop
 FsStatus LinuxFileSystem::move(const QString& from, const QString& to, const CopyProgress& progress)
 {
     Loc source, target;
-    if (const FsStatus st = locate(from, &source); !st.ok())
-        return st;
-    if (const FsStatus st = locateTarget(to, &target); !st.ok())
+    if (const FsStatus st = locateSourceAndTarget(from, to, &source, &target); !st.ok())
         return st;
     const Sys sys(injectErrno);
     const FsStatus renamed = lfs::renameEntry(sys, source, target);

@@ -94,6 +94,9 @@ private:
     // The same for a new entry: trailing dots and blanks dropped from its
     // name, and an unusable name refused.
     FsStatus locateTarget(const QString& path, lfs::Loc* loc) const;
+    // Both ends of a rename, copy or move, the source first.
+    FsStatus locateSourceAndTarget(const QString& from, const QString& to, lfs::Loc* source,
+                                   lfs::Loc* target) const;
 
     struct Held {
         QString folder; // without a closing "/"
