@@ -13,6 +13,7 @@
 #include "tests/common/tempdir.h"
 #include "tests/common/testfs.h"
 #include "tests/mainwin/listfakes.h"
+#include "tests/mainwin/windowbench.h"
 
 #include <QAction>
 #include <QApplication>
@@ -664,23 +665,11 @@ TEST_F(ImportListTest, ClearButtonEmptiesTheList)
 // ---------------------------------------------------------------------------
 // The main window imports into its own List4.
 
-// What a main window of its own needs, every service a fake.
-struct WindowServices {
-    TempDir dir;
-    TestFileSystem fs;
-    platform::MemorySettingsStore store;
-    FakeDialogs dialogs;
-    FakeClock clock;
-    FakeDesktop desktop;
-    FakeVolumes volumes;
-    platform::Services services{fs, store, dialogs, clock, desktop, volumes, dir.file(u"errlog"_s), dir.path()};
-};
-
 TEST(ImportListInWindow, TheMainWindowsImportPageTakesADrop)
 {
     const qsizetype before = QApplication::topLevelWidgets().size();
     {
-        WindowServices fakes;
+        WindowBench fakes;
         TempDir& dir = fakes.dir;
         mainwin::Form1 form(fakes.services, QString());
         const QString file = dir.createFile(u"names.txt"_s, "\xEF\xBB\xBF" "x\r\ny\r\n");
@@ -728,7 +717,7 @@ TEST(ImportListInWindow, TheListKeepsItsFrameAt120Dpi)
     ASSERT_NE(screen, nullptr);
     EXPECT_EQ(screen->devicePixelRatio(), 1.0);
     EXPECT_EQ(screen->logicalDotsPerInch(), 120.0);
-    WindowServices fakes;
+    WindowBench fakes;
     mainwin::Form1 form(fakes.services, QString());
     form.setGeometryTwips(0, 0, 7650, 7200);
     form.tabs().selectTab(7);
